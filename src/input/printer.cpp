@@ -1,0 +1,55 @@
+#include "input/printer.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace kelva {
+
+void printer::fatalExit() {
+    std::cout << "* * * Terminating kelva simulation * * * \n\n" << std::endl;
+    std::exit(1);
+}
+
+void printer::fatalError(const std::string& message) {
+    std::cout << "* * * * * * * * * * * A FATAL ERROR HAS OCCURED * * * * * * * * * * *\n\n\t" << message << "\n\n"
+              << std::endl;
+    fatalExit();
+}
+
+void printer::fatalNotFound(const std::string& key, const std::string& example) {
+    std::cout << "* * * FATAL ERROR * * * \n\tCannot find value of " << key << " in input file. \n" << std::endl;
+    if (!example.empty()) std::cout << "Expected input of format : \n\t" << key << " = " << example << "\n\n" << std::endl;
+    fatalExit();
+}
+
+void printer::fatalCheckSize(int found, int expected, const std::string& name) {
+    if (found == expected) return;
+    std::cout << "Expected vector of size " << expected << " for input " << name << ". Found length " << found
+              << std::endl;
+    fatalError("");
+}
+
+void printer::fatalMessage(const std::string& text) {
+    std::cout << text << std::endl;
+    std::exit(1);
+}
+
+void printer::printMatrix(std::ostream& out, const int& rows, const int& cols, const double* values) {
+    for (int i = 0; i < rows; ++i) {
+        for (int j = 0; j < cols; ++j) out << "\t" << values[j + i * cols];
+        out << std::endl;
+    }
+}
+
+void printer::printMatrix(std::ostream& out, const int& rows, const int& cols, const std::vector<double>& values) {
+    printMatrix(out, rows, cols, values.data());
+}
+
+void printer::printLine(std::ostream& out, const int& n, const double& time, const double& scale,
+                        const double* values) {
+    out << time;
+    for (int i = 0; i < n; ++i) out << "\t" << values[i] * scale;
+    out << "\n";
+}
+
+}  // namespace kelva

@@ -1,0 +1,35 @@
+// Console reporting: the fixed frames of fatal input errors, the two table-row
+// printers of the result tables, and the repair of result files whose time
+// series is not causal (defined with the result-file code).
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kelva {
+
+class printer {
+public:
+    [[noreturn]] static void fatalExit();
+    [[noreturn]] static void fatalError(const std::string& message);
+    [[noreturn]] static void fatalNotFound(const std::string& key, const std::string& example);
+    static void fatalCheckSize(int found, int expected, const std::string& name);
+
+    // Unframed fatal report: the text and an end of line, then exit code 1.
+    [[noreturn]] static void fatalMessage(const std::string& text);
+
+    static void printMatrix(std::ostream& out, const int& rows, const int& cols, const double* values);
+    static void printMatrix(std::ostream& out, const int& rows, const int& cols, const std::vector<double>& values);
+    static void printLine(std::ostream& out, const int& n, const double& time, const double& scale,
+                          const double* values);
+
+    // Result-file repair (src/results). Each returns false, after reporting the
+    // file on standard output, when the repair could not be completed; the
+    // original file is then left untouched.
+    static bool makeCausal(const std::string& fileName, const std::string& folder, const std::vector<bool>& keep);
+    static bool makeBinCausal(const std::string& fileName, const std::string& folder, int n,
+                              const std::vector<bool>& keep, const std::vector<int>& sizes);
+};
+
+}  // namespace kelva
