@@ -1,0 +1,41 @@
+// kelvaPost.x <resultFolder> -keywordFlag [moreOptions]: runs the requested
+// commands on a results folder, always in the order -vtk, -print, -clean.
+#include <memory>
+
+#include "frontend/kelvaPost.h"
+#include "input/reader.h"
+
+namespace kelva {
+namespace {
+
+bool hasFlag(const char* flag, int argc, char** argv) {
+    int index = argc;
+    return reader::findFlag(flag, argc, argv, index);
+}
+
+}  // namespace
+}  // namespace kelva
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        kelva::printUsage();
+        return 0;
+    }
+    auto caseReader = std::make_unique<kelva::reader>(argv[1]);
+    bool done = false;
+    if (kelva::hasFlag("-vtk", argc, argv)) {
+        kelva::kelva2VTK(argc, argv, *caseReader);
+        done = true;
+    }
+    if (kelva::hasFlag("-print", argc, argv) || kelva::hasFlag("-p", argc, argv)) {
+        kelva::printNodal(argc, argv, *caseReader);
+        done = true;
+    }
+    if (kelva::hasFlag("-clean", argc, argv) || kelva::hasFlag("-c", argc, argv)) {
+        kelva::cleanOutput(argc, argv, *caseReader);
+        done = true;
+    }
+    caseReader.reset();
+    if (!done) kelva::printUsage();
+    return 0;
+}

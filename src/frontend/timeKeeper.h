@@ -1,0 +1,35 @@
+// The output-time selection shared by the post-processing commands: the stored
+// time range of a results folder, the times asked for on the command line, and
+// the choice among all stored times, listed times and a fixed step.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelva {
+
+class reader;
+
+class timeKeeper {
+public:
+    // 0 = all stored times, 1 = listed times, 2 = fixed step.
+    int outputMode = 0;
+    std::vector<double> outputTimes;  // from -times or -timeList, in the order given
+    double startTime = -1.0;          // first time of time.dat
+    double endTime = -1.0;            // last time of time.dat; stays -1 for a single stored time
+    double dt = -1.0;                 // step given with -dt
+
+    // Reads startTime and endTime from <folder>/time.dat; a missing file leaves both at -1.
+    void readTimeRange(const std::string& folder);
+
+    // Times from -times, else -timeList, else dt from -dt. Stores the list in
+    // outputTimes and returns it. A -times or -timeList that yields no time ends
+    // the run with exit code 1. The reader is not used.
+    std::vector<double> getOutputTimes(int argc, char** argv, reader& caseReader);
+
+    // Sets outputMode from outputTimes and dt; a list whose first time is
+    // negative (or NaN) is ignored.
+    void chooseOutputMode();
+};
+
+}  // namespace kelva
