@@ -1,0 +1,7 @@
+#include "system/sineLim.h"
+
+namespace kelva {
+
+sineLim::sineLim(reader& r) : limiter(r) { m_active = true; }
+
+}  // namespace kelva
