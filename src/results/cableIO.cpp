@@ -1,0 +1,343 @@
+// A cable's own result operations: opening its stored files, positioning on
+// the record of a time and reading it back into the cable state, writing its
+// nodal tables and s-plot, and repairing its files after a crashed run.
+#include <algorithm>
+#include <iostream>
+#include <sstream>
+
+#include "cable/cable.h"
+#include "input/printer.h"
+#include "input/reader.h"
+
+namespace kelva {
+
+namespace {
+
+// The derived-quantity files in the order the cable keeps their streams.
+const char* const derivedNames[6] = {"_position", "_velocity", "_tension", "_tangent", "_strain", "_strainRate"};
+
+// Reads up to n numbers; a short record leaves the rest as it was.
+void readValues(std::istream& in, int n, double* out) {
+    for (int i = 0; i < n; ++i)
+        if (!(in >> out[i])) return;
+}
+
+bool hasNumber(const std::string& line) {
+    std::istringstream in(line);
+    double x = 0.0;
+    return static_cast<bool>(in >> x);
+}
+
+std::string mismatchMessage(const meshSource& source, const std::string& problem) {
+    std::string where = "FATAL ERROR: Mesh record";
+    if (!source.file.empty()) where += " " + std::to_string(source.record) + " of " + source.file;
+    return where + " does not match cable " + source.cableName + " (" + problem + ")";
+}
+
+}  // namespace
+
+// ---- cableState ----
+
+std::string cableState::meshProblem(const std::string& line, int maxOrder) {
+    std::istringstream in(line);
+    double time = 0.0;
+    double length = 0.0;
+    int N = 0;
+    int nModes = 0;
+    if (!(in >> time >> N >> nModes >> length))
+        return "the line does not start with a time, an element count, a mode count and a length";
+    if (N < 1) return "element count " + std::to_string(N) + " is not positive";
+    if (nModes < 0) return "mode count " + std::to_string(nModes) + " is negative";
+    long long sum = 0;
+    for (int e = 0; e < N; ++e) {
+        int P = 0;
+        int globalLevel = 0;
+        int localLevel = 0;
+        if (!(in >> P >> globalLevel >> localLevel))
+            return "only " + std::to_string(e) + " of " + std::to_string(N) + " elements are given";
+        if (P < 0) return "element " + std::to_string(e) + " has the negative order " + std::to_string(P);
+        if (P > maxOrder)
+            return "element " + std::to_string(e) + " has order " + std::to_string(P) +
+                   ", above the highest order " + std::to_string(maxOrder) + " of the basis set";
+        sum += P + 1;
+    }
+    if (sum != nModes)
+        return "mode count " + std::to_string(nModes) + " differs from " + std::to_string(sum) +
+               ", the sum of order + 1 over the elements";
+    return "";
+}
+
+double cableState::readMesh(const std::string& line, int qPointsAdded, const meshSource& source) {
+    // A missing or short mesh file gives nothing to read; the mesh stays as it is.
+    if (!hasNumber(line)) return -1.0;
+    const std::string problem = meshProblem(line, source.maxOrder);
+    if (!problem.empty()) printer::fatalMessage(mismatchMessage(source, problem));
+
+    std::istringstream in(line);
+    double time = 0.0;
+    double length = 0.0;
+    int N = 0;
+    int nModes = 0;
+    in >> time >> N >> nModes >> length;
+    applyMesh(in, N, nModes, length, qPointsAdded);
+    return time;
+}
+
+void cableState::applyMesh(std::istream& in, int nElements, int nModes, double length, int qPointsAdded) {
+    m_mesh.resize(nElements);
+    for (element& e : m_mesh) e.read(in, length, qPointsAdded);
+    m_nElements = nElements;
+    m_nModes = nModes;
+    m_nQ = nModes + (qPointsAdded - 1) * nElements;
+    m_fieldSize = nModes * m_dim;
+    m_tangentRateSize = m_fieldSize;
+    // A stored mesh larger than the one built from the case makes the storage grow.
+    if (m_tangentRate.size() < static_cast<size_t>(m_fieldSize)) m_tangentRate.resize(m_fieldSize, 0.0);
+    reserve(m_vectorFields * m_fieldSize);
+}
+
+double cableState::readMesh(std::istream& stream, int qPointsAdded, const meshSource& source) {
+    std::string line;
+    std::getline(stream, line);
+    stream.peek();
+    if (!stream.good()) {
+        stream.clear();
+        stream.seekg(0, std::ios::end);
+    }
+    return readMesh(line, qPointsAdded, source);
+}
+
+double cableState::readModes(std::istream& stream) {
+    double time = -1.0;
+    const int tangentRateCount = m_dim * m_nModes;
+    if (reader::binaryOutput) {
+        reader::readDoubles(stream, 1, &time);
+        reader::readDoubles(stream, size(), state());
+        reader::readDoubles(stream, tangentRateCount, m_tangentRate.data());
+        return time;
+    }
+    std::string line;
+    std::getline(stream, line);
+    std::istringstream in(line);
+    in >> time;
+    readValues(in, size(), state());
+    readValues(in, tangentRateCount, m_tangentRate.data());
+    return time;
+}
+
+// ---- cable ----
+
+std::string cable::meshFilePath() const { return m_folder + "/" + m_outputName + "_mesh.dat"; }
+
+double cable::loadMesh(const std::string& line, int record) {
+    const meshSource source{m_keyName, meshFilePath(), record, m_lib.pMax()};
+    const double time = m_state.readMesh(line, m_lib.qPointsAdded(), source);
+    fitArrays();
+    return time;
+}
+
+double cable::loadMesh(int record) {
+    const meshSource source{m_keyName, meshFilePath(), record, m_lib.pMax()};
+    const double time = m_state.readMesh(m_meshFile, m_lib.qPointsAdded(), source);
+    fitArrays();
+    return time;
+}
+
+void cable::seekRecord(int k) {
+    m_modesFile.clear();
+    if (m_binaryResults) {
+        int modeTotal = 0;
+        reader::readMeshSize(m_meshFile, k, modeTotal);
+        const long long doubles = (k - 1) + 4LL * dim() * (modeTotal - nModes());
+        m_modesFile.seekg(static_cast<std::streamoff>(8 * doubles), std::ios::beg);
+    } else {
+        m_modesFile.seekg(0, std::ios::beg);
+        reader::skipForward(m_modesFile, k - 1);
+    }
+}
+
+void cable::printOpen(reader& r, int k, char mode) {
+    m_folder = r.outputname();
+    m_meshRecord = k;
+    loadMesh(r.openFile(m_meshFile, m_outputName + "_mesh", mode, k), k);
+    if (m_binaryResults)
+        r.openBinFile(m_modesFile, m_outputName, mode, k);
+    else
+        r.openFile(m_modesFile, m_outputName, mode, k);
+    seekRecord(k);
+    m_state.readModes(m_modesFile);
+    for (std::fstream* f : {&m_modesFile, &m_meshFile}) {
+        f->clear();
+        f->seekg(0, std::ios::end);
+    }
+    if (m_printMode != 1) return;
+    for (int i = 0; i < 6; ++i) {
+        if (m_binaryResults)
+            r.openBinFile(m_derivedFiles[i], m_outputName + derivedNames[i], mode, k);
+        else
+            r.openFile(m_derivedFiles[i], m_outputName + derivedNames[i], mode, k);
+    }
+}
+
+double cable::reload(int k) {
+    if (m_adaptiveMesh) {
+        m_meshFile.clear();
+        m_meshFile.seekg(0, std::ios::beg);
+        reader::skipForward(m_meshFile, k - 1);
+        m_meshRecord = k;
+        loadMesh(k);
+    }
+    seekRecord(k);
+    return m_state.readModes(m_modesFile);
+}
+
+double cable::reloadNext() {
+    if (m_adaptiveMesh) loadMesh(++m_meshRecord);
+    return m_state.readModes(m_modesFile);
+}
+
+void cable::printClose() {
+    auto close = [](std::fstream& f) {
+        if (!f.is_open()) return;
+        f.flush();
+        f.close();
+    };
+    close(m_modesFile);
+    close(m_meshFile);
+    for (std::fstream& f : m_derivedFiles) close(f);
+}
+
+bool cable::printCloseAndClean(const std::string& folder, const std::vector<bool>& keep) {
+    std::cout << "Cleaning files of cable : " << m_outputName << " ... " << std::endl;
+    const int R = static_cast<int>(keep.size());
+    const int D = dim();
+    std::vector<int> modesOf(R, nModes());
+    std::vector<int> pointsOf(R, nQ());
+    if (m_adaptiveMesh) {
+        m_meshFile.clear();
+        m_meshFile.seekg(0, std::ios::beg);
+        for (int k = 0; k < R; ++k) {
+            double time = 0.0;
+            int N = 0;
+            m_meshFile >> time >> N >> modesOf[k];
+            reader::skipForward(m_meshFile, 1);
+            pointsOf[k] = (m_lib.qPointsAdded() - 1) * N + modesOf[k];
+        }
+    }
+    printClose();
+
+    bool ok = true;
+    const std::string base = m_outputName;
+    // A constant mesh is stored once for all records: filtering its single
+    // line by record would lose it when the first record is superseded.
+    if (m_adaptiveMesh && m_binaryResults) ok = printer::makeCausal(base + "_mesh.dat", folder, keep) && ok;
+    if (m_binaryResults) {
+        auto sizes = [&](int components, const std::vector<int>& counts) {
+            std::vector<int> s(R);
+            for (int k = 0; k < R; ++k) s[k] = components * counts[k] + 1;
+            return s;
+        };
+        ok = printer::makeBinCausal(base + ".dat", folder, R, keep, sizes(4 * D, modesOf)) && ok;
+        if (m_printMode == 1) {
+            for (const char* name : {"_position", "_velocity", "_tangent", "_tension"})
+                ok = printer::makeBinCausal(base + name + ".dat", folder, R, keep, sizes(D, pointsOf)) && ok;
+            for (const char* name : {"_strain", "_strainRate"})
+                ok = printer::makeBinCausal(base + name + ".dat", folder, R, keep, sizes(1, pointsOf)) && ok;
+        }
+    } else {
+        ok = printer::makeCausal(base + ".dat", folder, keep) && ok;
+        if (m_adaptiveMesh) ok = printer::makeCausal(base + "_mesh.dat", folder, keep) && ok;
+        if (m_printMode == 1) {
+            for (const char* name : {"_position", "_velocity", "_tangent", "_tension", "_strain", "_strainRate"})
+                ok = printer::makeCausal(base + name + ".dat", folder, keep) && ok;
+        }
+    }
+    if (m_printMode == 1) printSPlot(folder);
+    return ok;
+}
+
+void cable::physicalVelocity(double* out) const {
+    const int count = dim() * nQ();
+    const double* v = m_nodalState.data() + 2 * count;
+    std::copy(v, v + count, out);
+    m_map.makeDimMomentumAndScale(count, 1.0 / m_map.gamma(), out);
+}
+
+void cable::printEndPoints(std::ostream& out, double time) {
+    const int n = nQ();
+    const int D = dim();
+    const int block = 3 + 3 * D;
+    std::vector<double> values(2 * block);
+    std::vector<double> velocity(D * n);
+    physicalVelocity(velocity.data());
+    const int points[2] = {0, n - 1};
+    for (int b = 0; b < 2; ++b) {
+        const int i = points[b];
+        double* row = values.data() + b * block;
+        row[0] = m_tensionMagnitude[i] * m_map.forceScale();
+        row[1] = m_strain[i];
+        row[2] = m_strainRate[i];
+        for (int d = 0; d < D; ++d) {
+            row[3 + d] = m_nodalState[d * n + i] * m_map.lengthScale();
+            row[3 + D + d] = velocity[d * n + i];
+            row[3 + 2 * D + d] = m_tangent[d * n + i];
+        }
+    }
+    printer::printLine(out, 2 * block, time, 1.0, values.data());
+}
+
+void cable::printNodal(double time, std::ofstream* tables, const numLib& basisSet) {
+    const int n = nQ();
+    const int D = dim();
+    if (tables[0].is_open()) {
+        bwdTrans(basisSet, mesh(), D, m_tensionVector.data(), m_tensionModes.data());
+        printer::printLine(tables[0], D * n, time, m_map.forceScale(), m_tensionVector.data());
+    }
+    if (tables[1].is_open()) printer::printLine(tables[1], n, time, 1.0, m_strain.data());
+    if (tables[2].is_open()) printer::printLine(tables[2], n, time, 1.0 / m_map.timeScale(), m_strainRate.data());
+    if (tables[3].is_open()) printer::printLine(tables[3], D * n, time, m_map.lengthScale(), m_nodalState.data());
+    if (tables[4].is_open()) {
+        std::vector<double> velocity(D * n);
+        physicalVelocity(velocity.data());
+        printer::printLine(tables[4], D * n, time, 1.0, velocity.data());
+    }
+    if (tables[5].is_open()) printer::printLine(tables[5], D * n, time, 1.0, m_tangent.data());
+    if (tables[6].is_open()) {
+        // The end tension is the one the VTK output shows, whichever tables are selected.
+        updateTensionMagnitude();
+        printEndPoints(tables[6], time);
+    }
+    if (m_adaptiveMesh || time == 0.0) {
+        m_nodalScratch = sPlot();
+        if (tables[7].is_open()) printer::printLine(tables[7], n, time, m_map.lengthScale(), m_nodalScratch.data());
+    }
+}
+
+void cable::printSPlot(const std::string& folder) {
+    std::ofstream out(folder + "/" + m_outputName + "_sPlot.dat", std::ios::trunc | std::ios::binary);
+    if (!m_adaptiveMesh) {
+        std::vector<double> s = sPlot();
+        for (double& x : s) x *= m_map.lengthScale();
+        out << 0;
+        printer::printMatrix(out, 1, static_cast<int>(s.size()), s);
+        return;
+    }
+    std::ifstream meshes(folder + "/" + m_outputName + "_mesh.dat", std::ios::binary);
+    std::string line;
+    while (std::getline(meshes, line)) {
+        std::istringstream in(line);
+        double time = 0.0;
+        double length = 0.0;
+        int N = 0;
+        int modes = 0;
+        if (!cableState::meshProblem(line, m_lib.pMax()).empty()) continue;
+        in >> time >> N >> modes >> length;
+        elementList stored(N);
+        for (element& e : stored) e.read(in, length, m_lib.qPointsAdded());
+        const std::vector<double> s = sPlotOf(m_lib, stored);
+        out << time;
+        printer::printMatrix(out, 1, static_cast<int>(s.size()), s);
+    }
+}
+
+}  // namespace kelva
