@@ -1,0 +1,176 @@
+// One mooring line discretised with the modal discontinuous Galerkin method:
+// its mesh and staged modal state, the type properties it derives from, one
+// boundary record per end, the nodal work arrays at the quadrature points, its
+// stored result files and its scaling map. It computes in scaled units and
+// converts to physical units where values leave it (vertices, output).
+#pragma once
+
+#include <array>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cable/cableBC.h"
+#include "cable/cableState.h"
+#include "cable/cableType.h"
+#include "cable/dimensionMap.h"
+#include "cable/element.h"
+#include "environment/fluidState.h"
+#include "numerics/numLib.h"
+
+namespace kelva {
+
+class reader;
+
+class cable : public cableType {
+public:
+    cable(reader& r, const std::string& name, const numLib& basisSet);
+    ~cable() override;
+    cable(const cable&) = delete;
+    cable& operator=(const cable&) = delete;
+
+    // ---- length, scaling and transforms ----
+    // L = sum of element lengths; returns the length of an element of global level 0.
+    double setLengthFromMesh();
+    void setDimensionMap();
+    // Scales the cable once; later calls do nothing.
+    void makeNonDim();
+    // Modal to nodal and nodal to modal, element by element, for a number of
+    // consecutive component arrays.
+    static void bwdTrans(const numLib& basisSet, const elementList& mesh, int components, double* nodalOut,
+                         const double* modalIn);
+    static void fwdTrans(const numLib& basisSet, const elementList& mesh, int components, double* modalOut,
+                         const double* nodalIn);
+    // DG derivative along s of one scalar modal field, with the given values
+    // outside the two ends; beta blends the one-sided values at interfaces.
+    void dds(const double* u, double leftValue, double rightValue, double beta, double* out) const;
+
+    // ---- derived quantities at the quadrature points (scaled units) ----
+    double* getStrain();
+    void getStrainRate();
+    void getTension(double time);
+    void updateTensionMagnitude();
+    void getMoment();
+    void updateShearForce(double* tensionVector, double beta);
+    void integratePosition();
+    void initMemoryMaterial(double time);
+    std::vector<double> sPlot() const;
+    // Arc-length position of every quadrature point of a mesh.
+    static std::vector<double> sPlotOf(const numLib& basisSet, const elementList& mesh);
+
+    // ---- vertex access (physical units) ----
+    void vertexValues(int vertex, double* r, double* q, double* v);
+    void setVertexValues(int vertex, const double* r, const double* q, const double* v);
+    // Tension then moment, dim values each.
+    void vertexForces(int vertex, double* forces);
+    void setVertexForces(int vertex, const double* forces);
+    void setConnectionType(int vertex, const std::vector<int>& types);
+    bool touches(int vertex) const { return m_vertexMap.count(vertex) > 0; }
+    // Vertex number to end index: 0 the start end, 1 the far end.
+    const std::map<int, int>& vertices() const { return m_vertexMap; }
+
+    // ---- stored results ----
+    void printOpen(reader& r, int k, char mode);
+    double reload(int k);
+    double reloadNext();
+    void printClose();
+    // Closes and rewrites the cable's files keeping the records marked in
+    // keep; true when every repair succeeded.
+    bool printCloseAndClean(const std::string& folder, const std::vector<bool>& keep);
+    // One row per open table: tension, strain, strain rate, position,
+    // velocity, tangent, end-point values, s-plot (eight streams).
+    void printNodal(double time, std::ofstream* tables, const numLib& basisSet);
+    void printSPlot(const std::string& folder);
+
+    // ---- read access ----
+    const std::string& outputName() const { return m_outputName; }
+    const std::string& keyName() const { return m_keyName; }
+    int startVertex() const { return m_startVertex; }
+    int endVertex() const { return m_endVertex; }
+    int nQ() const { return m_state.nQ(); }
+    int nModes() const { return m_state.nModes(); }
+    int dim() const { return m_state.dim(); }
+    double length() const { return m_length; }
+    double baseElementLength() const { return m_baseElementLength; }
+    double bendingBeta() const { return m_bendingBeta; }
+    bool isDimensional() const { return m_dimensional; }
+    int nonDimensionalise() const { return m_nonDimensionalise; }
+    int printMode() const { return m_printMode; }
+    bool binaryResults() const { return m_binaryResults; }
+    const numLib& basisSet() const { return m_lib; }
+    const elementList& mesh() const { return m_state.mesh(); }
+    cableState& state() { return m_state; }
+    const cableState& state() const { return m_state; }
+    const dimensionMap& scaling() const { return m_map; }
+    const cableBC& startEnd() const { return m_startEnd; }
+    const cableBC& farEnd() const { return m_farEnd; }
+    // Nodal r, q, v (positions are the first dim*nQ values).
+    const double* nodalState() const { return m_nodalState.data(); }
+    const double* unitTangent() const { return m_tangent.data(); }
+    const double* strain() const { return m_strain.data(); }
+    const double* strainRate() const { return m_strainRate.data(); }
+    const double* tensionMagnitude() const { return m_tensionMagnitude.data(); }
+    const double* tensionVector() const { return m_tensionVector.data(); }
+    const double* tensionModes() const { return m_tensionModes.data(); }
+    const double* bendingMoment() const { return m_moment.data(); }
+    const fluidState& fluid() const { return m_fluid; }
+
+private:
+    static int readVertex(reader& r, const std::string& key);
+    static std::string makeOutputName(const std::string& name);
+    bool bending() const;
+    const basis& firstBasis() const;
+    const basis& lastBasis() const;
+    // Offset of the last element's coefficients within one component.
+    int lastElementOffset() const;
+    // Grows every work array when a stored mesh is larger than the one built from the case.
+    void fitArrays();
+    // Reads a stored mesh line into the state (validated against the basis set) and fits the arrays.
+    double loadMesh(const std::string& line, int record);
+    double loadMesh(int record);
+    void seekRecord(int k);
+    void physicalVelocity(double* out) const;
+    void printEndPoints(std::ostream& out, double time);
+    std::string meshFilePath() const;
+
+    std::string m_outputName;
+    std::string m_keyName;
+    const numLib& m_lib;
+    int m_startVertex;
+    int m_endVertex;
+    std::map<int, int> m_vertexMap;
+    double m_length;
+    cableState m_state;
+    double m_baseElementLength;
+    cableBC m_startEnd;
+    cableBC m_farEnd;
+    std::vector<double> m_tensionModes;
+    std::vector<double> m_nodalState;
+    std::vector<double> m_tangent;
+    std::vector<double> m_strain;
+    std::vector<double> m_strainRate;
+    std::vector<double> m_moment;
+    std::vector<double> m_tensionMagnitude;
+    double m_bendingBeta = 0.0;
+    fluidState m_fluid;
+    std::vector<double> m_tensionVector;
+    std::vector<double> m_shearWork;
+    std::vector<double> m_nodalScratch;
+    std::vector<double> m_modalScratch1;
+    std::vector<double> m_modalScratch2;
+    std::fstream m_modesFile;
+    std::fstream m_meshFile;
+    // position, velocity, tension, tangent, strain, strain rate
+    std::array<std::fstream, 6> m_derivedFiles;
+    bool m_dimensional = true;
+    dimensionMap m_map;
+    int m_nonDimensionalise = 1;
+    bool m_binaryResults = true;
+    int m_adaptiveMesh = 0;
+    int m_printMode = 1;
+    std::string m_folder;
+    int m_meshRecord = 0;
+};
+
+}  // namespace kelva

@@ -1,0 +1,82 @@
+// The staged modal state of one discontinuous Galerkin cable: the element
+// mesh, the modal coefficients of position, tangent and momentum (component-
+// major, elements in mesh order), the modal coefficients of the tangent rate,
+// and the size bookkeeping that follows from the mesh.
+#pragma once
+
+#include <istream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "cable/element.h"
+#include "cable/kelvaObject.h"
+
+namespace kelva {
+
+class reader;
+
+// Where a stored mesh line comes from, for the report when it does not fit.
+struct meshSource {
+    std::string cableName;
+    std::string file;
+    int record = 0;
+    int maxOrder = std::numeric_limits<int>::max();
+};
+
+class cableState : public kelvaObject {
+public:
+    cableState(reader& r, const std::string& cableName, double length, int qPointsAdded);
+
+    void saveState() override;
+    void loadState() override;
+
+    // Reads one stored mesh line into the state and returns its time. A line
+    // without any number (missing or short mesh file) leaves the mesh as it
+    // is. A line that cannot describe a mesh of the basis set ends the run.
+    // Larger meshes than the current storage make the storage grow.
+    double readMesh(const std::string& line, int qPointsAdded, const meshSource& source = {});
+    // Reads the next line of the stream; at its end the stream is cleared and left at its end.
+    double readMesh(std::istream& stream, int qPointsAdded, const meshSource& source = {});
+    // Reads one modal record (time, state, tangent rate modes), binary or
+    // text after reader::binaryOutput, and returns its time (-1 when nothing was read).
+    double readModes(std::istream& stream);
+
+    // What makes a stored mesh line unusable, empty when it fits.
+    static std::string meshProblem(const std::string& line, int maxOrder);
+
+    int dim() const { return m_dim; }
+    int nModes() const { return m_nModes; }
+    int nQ() const { return m_nQ; }
+    int nElements() const { return m_nElements; }
+    int fieldSize() const { return m_fieldSize; }
+    int creationOrder() const { return m_creationOrder; }
+    int creationElements() const { return m_creationElements; }
+    elementList& mesh() { return m_mesh; }
+    const elementList& mesh() const { return m_mesh; }
+    double* tangentRate() { return m_tangentRate.data(); }
+    const double* tangentRate() const { return m_tangentRate.data(); }
+    const std::vector<int>& savedSizes() const { return m_savedSizes; }
+
+private:
+    int readElementCount(reader& r, const std::string& cableName);
+    void applyMesh(std::istream& in, int nElements, int nModes, double length, int qPointsAdded);
+
+    elementList m_mesh;
+    std::vector<double> m_tangentRate;
+    int m_dim = 3;
+    int m_vectorFields = 3;
+    int m_stateComponents = 9;
+    int m_tangentRateSize = 0;
+    int m_creationOrder = 4;
+    int m_creationElements = 0;
+    int m_nModes = 0;
+    int m_nQ = 0;
+    int m_nElements = 0;
+    int m_fieldSize = 0;
+    elementList m_savedMesh;
+    std::vector<double> m_savedTangentRate;
+    std::vector<int> m_savedSizes;
+};
+
+}  // namespace kelva
