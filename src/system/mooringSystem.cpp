@@ -1,0 +1,279 @@
+#include "system/mooringSystem.h"
+
+#include <climits>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+
+#include "bodies/dynamicRigidBody.h"
+#include "bodies/rigidBodyFactory.h"
+#include "cable/cable.h"
+#include "conditions/bcFactory.h"
+#include "conditions/boundaryCondition.h"
+#include "input/globals.h"
+#include "input/printer.h"
+#include "input/reader.h"
+
+namespace kelva {
+
+namespace {
+
+// The newer key, else the older one, else the default; also says which key gave the value.
+struct basisKey {
+    std::string key;
+    int value;
+};
+
+basisKey readBasisKey(reader& r, const std::string& suffix, int fallback) {
+    for (const std::string prefix : {"numLib.", "numSet."}) {
+        int value = fallback;
+        if (reader::read(r.m_input, prefix + suffix, value)) return {prefix + suffix, value};
+    }
+    return {"numLib." + suffix, fallback};
+}
+
+// Cable elements are always of order 4, so the set must reach it; far higher
+// orders only cost time and memory for bases no stored mesh can use.
+void checkBasisKeys(const basisKey& pMax, const basisKey& pType, const basisKey& qPointsAdded) {
+    if (pMax.value < 4 || pMax.value > 30)
+        printer::fatalError("The input " + pMax.key + " must be between 4 and 30 (cable elements use order 4). Found " +
+                            std::to_string(pMax.value) + ".");
+    if (pType.value != 0 && pType.value != 1)
+        printer::fatalError("The input " + pType.key + " must be 0 (Legendre) or 1 (boundary-interior). Found " +
+                            std::to_string(pType.value) + ".");
+    if (qPointsAdded.value < 1)
+        printer::fatalError("The input " + qPointsAdded.key + " must be at least 1. Found " +
+                            std::to_string(qPointsAdded.value) + ".");
+}
+
+std::string text(double x) {
+    std::ostringstream s;
+    s << x;
+    return s.str();
+}
+
+// Four numbers per vertex, each vertex number a distinct whole number.
+void checkVertexLocations(const std::vector<double>& list) {
+    if (list.size() % 4 != 0)
+        printer::fatalError("The input vertexLocations must hold four numbers per vertex (number x y z). Found " +
+                            std::to_string(list.size()) + " numbers.");
+    for (std::size_t i = 0; i < list.size(); i += 4) {
+        const double number = list[i];
+        if (!std::isfinite(number) || number != std::floor(number) || number < INT_MIN || number > INT_MAX)
+            printer::fatalError("The input vertexLocations lists the vertex number " + text(number) +
+                                ", which is not a whole number.");
+        for (std::size_t j = 0; j < i; j += 4)
+            if (list[j] == number)
+                printer::fatalError("The input vertexLocations lists vertex " + text(number) + " more than once.");
+    }
+}
+
+std::vector<std::string> namesWithPrefix(reader& r, const std::string& prefix, const std::string& olderPrefix) {
+    std::vector<std::string> names = r.getKeys(prefix);
+    return names.empty() ? r.getKeys(olderPrefix) : names;
+}
+
+}  // namespace
+
+mooringSystem::mooringSystem(reader& r, const double& startTime) : m_solver(m_lib, r) {
+    // The basis set is built once, in initialise, after its keys are checked.
+    initialise(r);
+    setStartState(r, startTime);
+}
+
+mooringSystem::~mooringSystem() {
+    printClose();
+    for (auto& bc : m_bcOwners) bc.reset();
+    for (auto& c : m_cableOwners) c.reset();
+    for (auto& b : m_bodyOwners) b.reset();
+}
+
+void mooringSystem::initialise(reader& r) {
+    globals::set(r);
+    m_dim = globals::m_dimensionNumber;
+    readBasisKeys(r);
+    m_env.set(r);
+    m_solver.init(r);
+    readVertexLocations(r);
+    createConditions(r);
+    createCables(r);
+    m_settings.initialise(r, m_cables);
+    createBodies(r);
+    connectObjects();
+}
+
+void mooringSystem::readBasisKeys(reader& r) {
+    const basisKey pMax = readBasisKey(r, "pMax", 12);
+    const basisKey pType = readBasisKey(r, "pType", 0);
+    const basisKey qPointsAdded = readBasisKey(r, "qPointsAdded", 2);
+    m_integratePosition = reader::read(r.m_input, "integratePosition", 0) != 0;
+    checkBasisKeys(pMax, pType, qPointsAdded);
+    m_lib = numLib(pMax.value, pType.value, qPointsAdded.value);
+}
+
+void mooringSystem::readVertexLocations(reader& r) {
+    std::vector<double> list;
+    reader::read(r.m_input, "vertexLocations", list);
+    checkVertexLocations(list);
+    for (std::size_t i = 0; i < list.size(); i += 4) {
+        m_vertexNumbers.push_back(list[i]);
+        // In two dimensions the vertical is z and y is dropped.
+        m_vertexCoordinates.push_back(list[i + 1]);
+        if (m_dim == 3) m_vertexCoordinates.push_back(list[i + 2]);
+        if (m_dim >= 2) m_vertexCoordinates.push_back(list[i + 3]);
+    }
+}
+
+void mooringSystem::createConditions(reader& r) {
+    m_bcOwners = bcFactory::initiateBCs(r);
+    for (auto& bc : m_bcOwners) m_bcs.push_back(bc.get());
+    m_bcCount = static_cast<int>(m_bcs.size());
+    // Conditions learn the listed location of their vertex here; without one they have nothing to hold.
+    for (boundaryCondition* bc : m_bcs) {
+        const int listed = listedIndex(bc->vertex());
+        if (listed < 0)
+            printer::fatalError("Boundary condition " + bc->name() + " acts on vertex " + std::to_string(bc->vertex()) +
+                                ", which is not listed in vertexLocations.");
+        bc->setCoefficients(bc->startTime(), locationOf(listed));
+    }
+}
+
+void mooringSystem::createCables(reader& r) {
+    for (const std::string& name : namesWithPrefix(r, "cableObject", "cable")) {
+        m_cableOwners.push_back(std::make_unique<cable>(r, name, m_lib));
+        m_cables.push_back(m_cableOwners.back().get());
+    }
+    m_cableCount = static_cast<int>(m_cables.size());
+}
+
+void mooringSystem::createBodies(reader& r) {
+    for (const std::string& name : namesWithPrefix(r, "rigidBody", "rb")) {
+        m_bodyOwners.push_back(rigidBodyFactory::create(r, name));
+        m_bodies.push_back(m_bodyOwners.back().get());
+    }
+    m_bodyCount = static_cast<int>(m_bodies.size());
+}
+
+// A listed vertex that nothing uses is dropped with its number and location,
+// so that the three lists keep describing the same vertices.
+void mooringSystem::connectObjects() {
+    std::size_t j = 0;
+    while (j < m_vertexNumbers.size()) {
+        vertex joined(static_cast<int>(m_vertexNumbers[j]), m_bcs, m_cables, m_bodies);
+        if (joined.connected()) {
+            m_vertices.push_back(std::move(joined));
+            ++j;
+            continue;
+        }
+        m_vertexNumbers.erase(m_vertexNumbers.begin() + static_cast<std::ptrdiff_t>(j));
+        const auto first = m_vertexCoordinates.begin() + static_cast<std::ptrdiff_t>(j * m_dim);
+        m_vertexCoordinates.erase(first, first + m_dim);
+    }
+}
+
+void mooringSystem::setStartState(reader& r, const double& startTime) {
+    updateBoundaryConditions(startTime);
+    for (vertex& v : m_vertices) v.setPosition(locationOf(listedIndex(v.number())));
+    printOpen(r, startTime);
+    for (cable* c : m_cables) {
+        c->setLengthFromMesh();
+        c->setDimensionMap();
+        c->makeNonDim();
+        c->initMemoryMaterial(startTime);
+    }
+    updateBoundaryConditions(startTime);
+    updateTensionValues(startTime);
+}
+
+int mooringSystem::listedIndex(int number) const {
+    for (std::size_t j = 0; j < m_vertexNumbers.size(); ++j)
+        if (m_vertexNumbers[j] == number) return static_cast<int>(j);
+    return -1;
+}
+
+const double* mooringSystem::locationOf(int listed) const { return m_vertexCoordinates.data() + listed * m_dim; }
+
+void mooringSystem::updateBoundaryConditions(const double& t) {
+    for (boundaryCondition* bc : m_bcs) bc->evaluate(t);
+    for (vertex& v : m_vertices) v.updaterqv();
+    if (!m_integratePosition) return;
+    for (cable* c : m_cables) c->integratePosition();
+    for (vertex& v : m_vertices) v.updaterqv();
+}
+
+void mooringSystem::updateTensionValues(const double& t) {
+    for (cable* c : m_cables) {
+        c->getStrain();
+        c->getMoment();
+    }
+    for (vertex& v : m_vertices) v.updateT();
+    for (cable* c : m_cables) c->getTension(t);
+    for (vertex& v : m_vertices) v.updateT();
+}
+
+void mooringSystem::printOpen(reader& r, const double& t0) {
+    // The stored results are always read where they lie, so they are opened for appending.
+    const char mode = 'a';
+    const int k = r.openTimeFile(m_timeFile, mode, t0);
+    for (cable* c : m_cables) c->printOpen(r, k, mode);
+    for (dynamicRigidBody* b : m_bodies) b->printOpen(r, k, mode);
+}
+
+void mooringSystem::reload(const double& t) {
+    const int k = reader::findStartTimeLine(m_timeFile, t, 1e-8);
+    // Leave the time stream on line k + 1 for reloadNext.
+    m_timeFile.clear();
+    m_timeFile.seekg(0, std::ios::beg);
+    reader::skipForward(m_timeFile, k);
+    for (cable* c : m_cables) c->reload(k);
+    for (dynamicRigidBody* b : m_bodies) b->reload(k);
+    updateBoundaryConditions(t);
+    updateTensionValues(t);
+}
+
+double mooringSystem::reloadNext() {
+    double t = 0.0;
+    // Past the last stored time there is no record to load: nothing changes.
+    if (!(m_timeFile >> t)) return -1.0;
+    m_timeFile >> std::ws;
+    for (cable* c : m_cables) c->reloadNext();
+    for (dynamicRigidBody* b : m_bodies) b->reloadNext();
+    updateBoundaryConditions(t);
+    updateTensionValues(t);
+    return t;
+}
+
+void mooringSystem::printClose() {
+    if (m_timeFile.is_open()) {
+        m_timeFile.flush();
+        m_timeFile.close();
+    }
+    for (cable* c : m_cables) c->printClose();
+    for (dynamicRigidBody* b : m_bodies) b->printClose();
+}
+
+bool mooringSystem::printCloseAndClean(const std::string& folder) {
+    if (!m_timeFile.is_open()) return true;
+    m_timeFile.flush();
+    m_timeFile.clear();
+    m_timeFile.seekg(0, std::ios::beg);
+    std::vector<bool> keep;
+    if (reader::checkCausality(m_timeFile, keep)) {
+        m_timeFile.seekg(0, std::ios::end);
+        m_timeFile.close();
+        for (cable* c : m_cables) {
+            c->printClose();
+            c->printSPlot(folder);
+        }
+        for (dynamicRigidBody* b : m_bodies) b->printClose();
+        return true;
+    }
+    m_timeFile.close();
+    std::cout << "time file was not causal, cleaning all output files..." << std::endl;
+    bool ok = printer::makeCausal("time.dat", folder, keep);
+    for (cable* c : m_cables) ok = c->printCloseAndClean(folder, keep) && ok;
+    for (dynamicRigidBody* b : m_bodies) ok = b->printCloseAndClean(folder, keep) && ok;
+    return ok;
+}
+
+}  // namespace kelva
