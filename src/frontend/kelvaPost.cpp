@@ -1,20 +1,64 @@
 #include "frontend/kelvaPost.h"
 
+#include <filesystem>
 #include <iostream>
 
+#include "cable/cable.h"
 #include "frontend/commandLine.h"
+#include "frontend/postProcessingFunctions.h"
+#include "frontend/timeKeeper.h"
 #include "input/printer.h"
+#include "input/reader.h"
+#include "system/mooringSystem.h"
 
 namespace kelva {
 
 namespace {
 
 constexpr int printedVariableCount = 7;  // variables with a -var number
+const int tableCount = static_cast<int>(printVariableNames.size());  // tables per cable
 
-// The commands arrive with the mooring system; until then a request for one
-// must fail loudly rather than pass for a run that wrote nothing.
-[[noreturn]] void reportUnavailable(const std::string& command) {
-    printer::fatalMessage("FATAL ERROR: The command " + command + " is not available in this build.");
+// One level; an existing folder is fine, and a folder that could not be made
+// shows when the first file in it is created.
+void makeFolder(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::create_directory(path, ignored);
+}
+
+// A table that cannot be created would lose every row while the command still
+// reports its outputs as printed.
+std::ofstream createTable(const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) printer::fatalMessage("FATAL ERROR: Could not write " + path);
+    return out;
+}
+
+std::vector<bool> chooseVariables(int argc, char** argv) {
+    std::string list;
+    if (findFlagValue("-var", argc, argv, list)) {
+        const std::vector<bool> switches = getPrintSwitches(list);
+        std::cout << "Printing variables: \n";
+        for (int i = 0; i < tableCount; ++i)
+            if (switches[i]) std::cout << "\t" << printVariableNames[i] << "\n";
+        return switches;
+    }
+    std::cout << "No -var flag specified. Assuming all output to be printed." << std::endl;
+    printNodalHelp();
+    return std::vector<bool>(tableCount, true);
+}
+
+// tableCount entries per cable in the system's order; tables of switches that
+// are off stay closed.
+std::vector<std::ofstream> createTables(const std::string& folder, const mooringSystem& system,
+                                        const std::vector<bool>& switches) {
+    std::vector<std::ofstream> tables(system.cables().size() * tableCount);
+    for (std::size_t k = 0; k < system.cables().size(); ++k) {
+        const std::string prefix = folder + "/" + system.cables()[k]->outputName() + "_";
+        for (int i = 0; i < tableCount; ++i) {
+            if (switches[i]) tables[k * tableCount + i] = createTable(prefix + printVariableNames[i] + ".dat");
+        }
+    }
+    return tables;
 }
 
 }  // namespace
@@ -52,10 +96,55 @@ void printUsage() {
               << std::endl;
 }
 
-void kelva2VTK(int /*argc*/, char** /*argv*/, reader& /*caseReader*/) { reportUnavailable("-vtk"); }
+void kelva2VTK(int argc, char** argv, reader& caseReader) {
+    const std::string folder = caseReader.outputname();
+    makeFolder(folder + "/VTK");
+    timeKeeper keeper;
+    keeper.select(argc, argv, caseReader);
+    mooringSystem system(caseReader, keeper.startTime);
+    std::ofstream timeIndex = createTable(folder + "/VTK/timeOfIndex.txt");
+    timeIndex << "time" << "\t" << "index" << "\n";
+    const int count = keeper.walk(system, [&](double time, int index) {
+        printVTKtimeIndex(timeIndex, time, index);
+        printCables2VTK(folder, system, index);
+    });
+    std::cout << "Printed " << count << " VTK files of all cables in folder " << folder << "/VTK" << std::endl;
+}
 
-void printNodal(int /*argc*/, char** /*argv*/, reader& /*caseReader*/) { reportUnavailable("-print"); }
+void printVTKtimeIndex(std::ostream& out, double time, int index) { out << time << "\t" << index << "\n"; }
 
-void cleanOutput(int /*argc*/, char** /*argv*/, reader& /*caseReader*/) { reportUnavailable("-clean"); }
+void printCables2VTK(const std::string& outputName, const mooringSystem& system, int index) {
+    for (cable* c : system.cables()) postProcessingFunctions::printVTK(outputName, c, index);
+}
+
+void printNodal(int argc, char** argv, reader& caseReader) {
+    timeKeeper keeper;
+    keeper.select(argc, argv, caseReader);
+    mooringSystem system(caseReader, keeper.startTime);
+    const std::vector<bool> switches = chooseVariables(argc, argv);
+    const std::string folder = caseReader.outputname() + "/processed";
+    makeFolder(folder);
+    std::vector<std::ofstream> tables = createTables(folder, system, switches);
+    std::ofstream outputTimes = createTable(folder + "/outputTime.dat");
+    const int count = keeper.walk(system, [&](double time, int) {
+        outputTimes << time << "\n";
+        printNodalCableValues(system, system.lib(), time, tableCount, tables.data());
+    });
+    std::cout << "Printed " << count << " outputfiles of all cables" << std::endl;
+}
+
+void printNodalCableValues(const mooringSystem& system, const numLib& basisSet, double time, int stride,
+                           std::ofstream* files) {
+    for (std::size_t k = 0; k < system.cables().size(); ++k)
+        system.cables()[k]->printNodal(time, files + k * stride, basisSet);
+}
+
+bool cleanOutput(int argc, char** argv, reader& caseReader) {
+    // The times are not used, but a time flag without readable times still stops the run.
+    timeKeeper keeper;
+    keeper.select(argc, argv, caseReader);
+    mooringSystem system(caseReader, keeper.startTime);
+    return system.printCloseAndClean(caseReader.outputname());
+}
 
 }  // namespace kelva

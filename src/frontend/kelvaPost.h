@@ -3,11 +3,15 @@
 // parsing of the -var switches of the nodal tables.
 #pragma once
 
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace kelva {
 
+class mooringSystem;
+class numLib;
 class reader;
 
 // Names of the printable nodal variables, in switch order; the last one, the
@@ -23,8 +27,24 @@ std::vector<bool> getPrintSwitches(const std::string& text);
 void printNodalHelp();
 void printUsage();
 
+// -vtk: per output time one VTK file of every cable and a line of timeOfIndex.txt.
 void kelva2VTK(int argc, char** argv, reader& caseReader);
+// One line of timeOfIndex.txt.
+void printVTKtimeIndex(std::ostream& out, double time, int index);
+// The VTK file of output index `index` of every cable, in the system's order.
+void printCables2VTK(const std::string& outputName, const mooringSystem& system, int index);
+
+// -print: per cable and selected variable a table with one row per output
+// time, and outputTime.dat.
 void printNodal(int argc, char** argv, reader& caseReader);
-void cleanOutput(int argc, char** argv, reader& caseReader);
+// One row per open table of every cable; the tables of cable k are
+// files[k * stride] to files[k * stride + stride - 1], in switch order.
+void printNodalCableValues(const mooringSystem& system, const numLib& basisSet, double time, int stride,
+                           std::ofstream* files);
+
+// -clean: rewrites a results folder left by a crashed and restarted run so
+// that every file holds each stored time once. false when a file could not be
+// repaired (that file keeps its original content and has been reported).
+bool cleanOutput(int argc, char** argv, reader& caseReader);
 
 }  // namespace kelva

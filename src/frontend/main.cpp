@@ -1,5 +1,6 @@
 // kelvaPost.x <resultFolder> -keywordFlag [moreOptions]: runs the requested
 // commands on a results folder, always in the order -vtk, -print, -clean.
+// Ends with exit code 1 when the cleaning could not repair every file.
 #include <memory>
 
 #include "frontend/kelvaPost.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     }
     auto caseReader = std::make_unique<kelva::reader>(argv[1]);
     bool done = false;
+    int status = 0;
     if (kelva::hasFlag("-vtk", argc, argv)) {
         kelva::kelva2VTK(argc, argv, *caseReader);
         done = true;
@@ -32,10 +34,10 @@ int main(int argc, char** argv) {
         done = true;
     }
     if (kelva::hasFlag("-clean", argc, argv) || kelva::hasFlag("-c", argc, argv)) {
-        kelva::cleanOutput(argc, argv, *caseReader);
+        if (!kelva::cleanOutput(argc, argv, *caseReader)) status = 1;
         done = true;
     }
     caseReader.reset();
     if (!done) kelva::printUsage();
-    return 0;
+    return status;
 }

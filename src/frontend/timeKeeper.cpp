@@ -5,6 +5,8 @@
 
 #include "frontend/commandLine.h"
 #include "input/printer.h"
+#include "input/reader.h"
+#include "system/mooringSystem.h"
 
 namespace kelva {
 
@@ -26,6 +28,17 @@ std::vector<double> readTimeList(const std::string& fileName) {
     printer::fatalMessage("FATAL ERROR: Death is imminent, or there is something missing after " + flag +
                           " flag. The following argunment was: " + argument +
                           "\nCould not find any outputTimes. \n Exiting kelvaPost.x");
+}
+
+// What the mooring system's reloadNext gives once time.dat holds no further time.
+constexpr double noFurtherTime = -1.0;
+
+// A step too small to change the time would repeat the same output forever.
+[[noreturn]] void reportStalledStep(double dt, double time) {
+    std::ostringstream text;
+    text << "FATAL ERROR: The step given with -dt (" << dt << ") does not advance the output time beyond " << time
+         << ". Exiting kelvaPost.x";
+    printer::fatalMessage(text.str());
 }
 
 }  // namespace
@@ -68,6 +81,66 @@ void timeKeeper::chooseOutputMode() {
         outputMode = 2;
     else
         outputMode = 0;
+}
+
+void timeKeeper::select(int argc, char** argv, reader& caseReader) {
+    readTimeRange(caseReader.outputname());
+    getOutputTimes(argc, argv, caseReader);
+    chooseOutputMode();
+}
+
+int timeKeeper::walk(mooringSystem& system, const outputAction& action) const {
+    switch (outputMode) {
+        case 1:
+            return walkListed(system, action);
+        case 2:
+            return walkFixedStep(system, action);
+        default:
+            return walkStored(system, action);
+    }
+}
+
+// In the order given; a time that is not stored is reloaded from the nearest
+// stored one and output under the time asked for.
+int timeKeeper::walkListed(mooringSystem& system, const outputAction& action) const {
+    int count = 0;
+    for (const double time : outputTimes) {
+        system.reload(time);
+        action(time, count++);
+    }
+    return count;
+}
+
+// From the first stored time while below the last one; the last time itself
+// is output only when rounding lands a step just below it.
+int timeKeeper::walkFixedStep(mooringSystem& system, const outputAction& action) const {
+    int count = 0;
+    double time = startTime;
+    while (time < endTime) {
+        system.reload(time);
+        action(time, count++);
+        const double next = time + dt;
+        if (!(next > time)) reportStalledStep(dt, time);
+        time = next;
+    }
+    return count;
+}
+
+// Every stored record from the first one on, in file order, until the last
+// stored time has been output.
+int timeKeeper::walkStored(mooringSystem& system, const outputAction& action) const {
+    double time = startTime;
+    system.reload(time);
+    action(time, 0);
+    int count = 1;
+    while (endTime > time) {
+        time = system.reloadNext();
+        // time.dat ran out before the last time of the range came round: stop
+        // instead of asking forever.
+        if (time == noFurtherTime) break;
+        action(time, count++);
+    }
+    return count;
 }
 
 }  // namespace kelva

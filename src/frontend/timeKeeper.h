@@ -3,12 +3,18 @@
 // the choice among all stored times, listed times and a fixed step.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace kelva {
 
+class mooringSystem;
 class reader;
+
+// What a command does at one output time: the time and its output index
+// (0 for the first output, then 1, 2, ...).
+using outputAction = std::function<void(double time, int index)>;
 
 class timeKeeper {
 public:
@@ -30,6 +36,19 @@ public:
     // Sets outputMode from outputTimes and dt; a list whose first time is
     // negative (or NaN) is ignored.
     void chooseOutputMode();
+
+    // The three steps above, as every command starts: the stored range of the
+    // reader's results folder, the requested times and the mode.
+    void select(int argc, char** argv, reader& caseReader);
+
+    // Brings the system to every output time of the chosen mode in turn and
+    // runs the action there; returns the number of outputs.
+    int walk(mooringSystem& system, const outputAction& action) const;
+
+private:
+    int walkListed(mooringSystem& system, const outputAction& action) const;
+    int walkFixedStep(mooringSystem& system, const outputAction& action) const;
+    int walkStored(mooringSystem& system, const outputAction& action) const;
 };
 
 }  // namespace kelva

@@ -1,9 +1,10 @@
 #include "input/kelvaIO.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <sstream>
+
+#include "input/printer.h"
 
 namespace kelva::kelvaIO {
 
@@ -29,7 +30,7 @@ void rewind(std::istream& in) {
 
 [[noreturn]] void reportNoValue(const std::string& key, int exitCode) {
     std::cout << "FATAL ERROR in kelvaIO::findKey: \n Key " << key << " has no value in the input file!" << std::endl;
-    std::exit(exitCode);
+    printer::endProcess(exitCode);
 }
 
 // Reads the value that follows "key =" at the stream's position.

@@ -5,9 +5,22 @@
 
 namespace kelva {
 
+namespace {
+
+printer::exitHandler installedExitHandler = nullptr;
+
+}  // namespace
+
+void printer::setExitHandler(exitHandler handler) { installedExitHandler = handler; }
+
+void printer::endProcess(int code) {
+    if (installedExitHandler != nullptr) installedExitHandler(code);
+    std::exit(code);
+}
+
 void printer::fatalExit() {
     std::cout << "* * * Terminating kelva simulation * * * \n\n" << std::endl;
-    std::exit(1);
+    endProcess(1);
 }
 
 void printer::fatalError(const std::string& message) {
@@ -31,7 +44,7 @@ void printer::fatalCheckSize(int found, int expected, const std::string& name) {
 
 void printer::fatalMessage(const std::string& text) {
     std::cout << text << std::endl;
-    std::exit(1);
+    endProcess(1);
 }
 
 void printer::printMatrix(std::ostream& out, const int& rows, const int& cols, const double* values) {

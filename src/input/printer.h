@@ -19,6 +19,13 @@ public:
     // Unframed fatal report: the text and an end of line, then exit code 1.
     [[noreturn]] static void fatalMessage(const std::string& text);
 
+    // Every fatal report ends the process here. A harness that must outlive
+    // fatal reports (the fuzz targets) installs a handler that throws; when
+    // the handler returns, or none is installed, the process ends with code.
+    using exitHandler = void (*)(int code);
+    static void setExitHandler(exitHandler handler);
+    [[noreturn]] static void endProcess(int code);
+
     static void printMatrix(std::ostream& out, const int& rows, const int& cols, const double* values);
     static void printMatrix(std::ostream& out, const int& rows, const int& cols, const std::vector<double>& values);
     static void printLine(std::ostream& out, const int& n, const double& time, const double& scale,

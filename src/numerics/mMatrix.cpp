@@ -1,9 +1,10 @@
 #include "numerics/mMatrix.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <utility>
+
+#include "input/printer.h"
 
 namespace kelva {
 
@@ -78,7 +79,7 @@ void mMatrix::checkSize(const std::vector<double>& storage, int offset) const {
     std::cout << "FATAL ERROR: Wrong size of double vector X.\n "
               << "cannot assign matrix of size : " << m_rows << " x " << m_cols << " to vector of size "
               << available << std::endl;
-    std::exit(1);
+    printer::endProcess(1);
 }
 
 }  // namespace kelva

@@ -1,9 +1,9 @@
 #include "numerics/matrixOp.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 
+#include "input/printer.h"
 #include "numerics/mMatrix.h"
 
 namespace kelva::matrixOp {
@@ -132,7 +132,7 @@ namespace {
 
 [[noreturn]] void reportSingular() {
     std::cout << "Matrix is singular! Cannot reduce. Exiting." << std::endl;
-    std::exit(1);
+    printer::endProcess(1);
 }
 
 // Forward elimination to upper-triangular form with partial pivoting; the

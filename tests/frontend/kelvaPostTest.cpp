@@ -34,22 +34,6 @@ TEST(program, printsUsageWhenNothingIsAsked) {
     }
 }
 
-// Until the commands arrive a request for one must fail, never pass for a run
-// that wrote nothing.
-TEST(program, commandFlagEndsWithAMessageAndFailure) {
-    tempFolder folder("kelva_front");
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"-vtk", "-vtk"}, {"-print", "-print"}, {"-p", "-print"}, {"-clean", "-clean"}, {"-c", "-clean"}};
-    for (const auto& [flag, command] : cases) {
-        const auto result = runProgram({folder.str(), flag});
-        EXPECT_NE(result.exitCode, 0) << flag;
-        EXPECT_EQ(result.output, "FATAL ERROR: The command " + command + " is not available in this build.\n") << flag;
-    }
-    // The commands run in the order -vtk, -print, -clean whatever the order of their flags.
-    const auto result = runProgram({folder.str(), "-c", "-p", "-vtk"});
-    EXPECT_EQ(result.output, "FATAL ERROR: The command -vtk is not available in this build.\n");
-}
-
 struct switchCase {
     const char* text;
     std::vector<bool> switches;

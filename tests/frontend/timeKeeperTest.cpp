@@ -33,16 +33,22 @@ private:
     std::vector<char*> m_argv;
 };
 
-// The times and mode chosen for one command line.
-timeKeeper select(const std::vector<std::string>& options) {
-    tempFolder noCase("kelva_times");
-    reader caseReader(noCase.str());
+// The times and mode chosen for one command line, with a reader on a folder
+// without a case. Runs that end in a child process pass a folder made by the
+// parent, since a child that exits leaves its own folders behind.
+timeKeeper select(const std::vector<std::string>& options, const std::string& caseFolder) {
+    reader caseReader(caseFolder);
     commandLine line(options);
     timeKeeper keeper;
     const std::vector<double> times = keeper.getOutputTimes(line.argc(), line.argv(), caseReader);
     EXPECT_EQ(times, keeper.outputTimes);
     keeper.chooseOutputMode();
     return keeper;
+}
+
+timeKeeper select(const std::vector<std::string>& options) {
+    tempFolder noCase("kelva_times");
+    return select(options, noCase.str());
 }
 
 struct selectionCase {
@@ -99,7 +105,8 @@ TEST(outputTimes, timeListIsRelativeToTheWorkingDirectory) {
 
 std::string missingTimes(const std::string& flag, const std::string& argument) {
     return "FATAL ERROR: Death is imminent, or there is something missing after " + flag +
-           " flag. The following argunment was: " + argument + "\nCould not find any outputTimes. \n Exiting kelvaPost.x\n";
+           " flag. The following argunment was: " + argument +
+           "\nCould not find any outputTimes. \n Exiting kelvaPost.x\n";
 }
 
 TEST(outputTimes, listWithoutTimesEndsTheRun) {
@@ -112,15 +119,16 @@ TEST(outputTimes, listWithoutTimesEndsTheRun) {
                                                                     {"-timeList", folder.file("empty.txt")},
                                                                     {"-timeList", folder.file("words.txt")}};
     for (const auto& [flag, argument] : cases) {
-        const auto result = runInChild([&] { select({flag, argument}); });
+        const auto result = runInChild([&] { select({flag, argument}, folder.str()); });
         EXPECT_EQ(result.exitCode, 1) << argument;
         EXPECT_EQ(result.output, missingTimes(flag, argument)) << argument;
     }
 }
 
 TEST(outputTimes, valueFlagGivenLastEndsTheRun) {
+    tempFolder noCase("kelva_times");
     for (const std::string flag : {"-times", "-timeList", "-dt"}) {
-        const auto result = runInChild([&flag] { select({flag}); });
+        const auto result = runInChild([&] { select({flag}, noCase.str()); });
         EXPECT_EQ(result.exitCode, 1) << flag;
         EXPECT_EQ(result.output, "FATAL ERROR: The flag " + flag + " expects a value after it.\n") << flag;
     }
