@@ -11,6 +11,7 @@
 #include "input/globals.h"
 #include "input/reader.h"
 #include "materials/exponentialCable.h"
+#include "support/caseFixture.h"
 #include "support/testSupport.h"
 
 namespace kelva {
@@ -18,13 +19,8 @@ namespace {
 
 const double pi = 3.141592653589793;
 
-struct caseFile {
-    explicit caseFile(const std::string& text) {
-        test::writeText(folder.file("setup.txt"), text);
-        r = std::make_unique<reader>(folder.str());
-    }
-    test::tempFolder folder{"kelva_cabletype"};
-    std::unique_ptr<reader> r;
+struct caseFile : test::caseFile {
+    explicit caseFile(const std::string& text) : test::caseFile(text, "kelva_cabletype") {}
 };
 
 const std::string materialLines =

@@ -11,18 +11,14 @@
 #include "environment/waveModel.h"
 #include "input/globals.h"
 #include "input/reader.h"
+#include "support/caseFixture.h"
 #include "support/testSupport.h"
 
 namespace kelva {
 namespace {
 
-struct caseFile {
-    explicit caseFile(const std::string& text) {
-        test::writeText(folder.file("setup.txt"), text);
-        r = std::make_unique<reader>(folder.str());
-    }
-    test::tempFolder folder{"kelva_environment"};
-    std::unique_ptr<reader> r;
+struct caseFile : test::caseFile {
+    explicit caseFile(const std::string& text) : test::caseFile(text, "kelva_environment") {}
 };
 
 void setDimension(int dim) {

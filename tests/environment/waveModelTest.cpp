@@ -15,6 +15,7 @@
 #include "environment/waveFactory.h"
 #include "input/globals.h"
 #include "input/reader.h"
+#include "support/caseFixture.h"
 #include "support/testSupport.h"
 
 namespace kelva {
@@ -22,13 +23,8 @@ namespace {
 
 const double pi = 3.141592653589793;
 
-struct caseFile {
-    explicit caseFile(const std::string& text) {
-        test::writeText(folder.file("setup.txt"), text);
-        r = std::make_unique<reader>(folder.str());
-    }
-    test::tempFolder folder{"kelva_wave"};
-    std::unique_ptr<reader> r;
+struct caseFile : test::caseFile {
+    explicit caseFile(const std::string& text) : test::caseFile(text, "kelva_wave") {}
 };
 
 void setGlobals(int dim, double stillWaterLevel) {

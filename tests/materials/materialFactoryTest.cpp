@@ -14,18 +14,14 @@
 #include "materials/materialFactory.h"
 #include "materials/polynomialCable.h"
 #include "materials/registryFactory.h"
+#include "support/caseFixture.h"
 #include "support/testSupport.h"
 
 namespace kelva {
 namespace {
 
-struct caseFile {
-    explicit caseFile(const std::string& text) {
-        test::writeText(folder.file("setup.txt"), text);
-        r = std::make_unique<reader>(folder.str());
-    }
-    test::tempFolder folder{"kelva_factory"};
-    std::unique_ptr<reader> r;
+struct caseFile : test::caseFile {
+    explicit caseFile(const std::string& text) : test::caseFile(text, "kelva_factory") {}
 };
 
 const std::string materialKeys =

@@ -11,6 +11,7 @@
 #include "input/reader.h"
 #include "materials/materialFactory.h"
 #include "materials/materialModel.h"
+#include "support/caseFixture.h"
 #include "support/testSupport.h"
 
 namespace kelva {
@@ -19,13 +20,8 @@ namespace {
 const std::string prefix = "cableType1.materialModel";
 
 // A case file holding the given lines, and a reader on it.
-struct caseFile {
-    explicit caseFile(const std::string& text) {
-        test::writeText(folder.file("setup.txt"), text);
-        r = std::make_unique<reader>(folder.str());
-    }
-    test::tempFolder folder{"kelva_material"};
-    std::unique_ptr<reader> r;
+struct caseFile : test::caseFile {
+    explicit caseFile(const std::string& text) : test::caseFile(text, "kelva_material") {}
 };
 
 std::unique_ptr<materialModel> makeLaw(const std::string& type, const std::string& keys) {

@@ -13,6 +13,7 @@
 #include "input/globals.h"
 #include "input/reader.h"
 #include "support/resultsWriter.h"
+#include "support/caseFixture.h"
 #include "support/testSupport.h"
 #include "system/mooringSystem.h"
 
@@ -97,13 +98,6 @@ inline void expectNear(const std::vector<double>& actual, const std::vector<doub
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " [" << i << "]";
-}
-
-inline const std::string terminateText = "* * * Terminating kelva simulation * * * \n\n\n";
-
-inline std::string fatalFrame(const std::string& message) {
-    return "* * * * * * * * * * * A FATAL ERROR HAS OCCURED * * * * * * * * * * *\n\n\t" + message + "\n\n\n" +
-           terminateText;
 }
 
 }  // namespace kelva::test
