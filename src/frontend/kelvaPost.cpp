@@ -6,6 +6,8 @@
 #include "cable/cable.h"
 #include "frontend/commandLine.h"
 #include "frontend/postProcessingFunctions.h"
+#include "frontend/rangeGraph.h"
+#include "frontend/rangeStatistics.h"
 #include "frontend/timeKeeper.h"
 #include "input/printer.h"
 #include "input/reader.h"
@@ -61,6 +63,23 @@ std::vector<std::ofstream> createTables(const std::string& folder, const mooring
     return tables;
 }
 
+// The first NaN is worth a warning; the table headers count all of them.
+void reportNaN(const std::string& cableName, double time) {
+    std::cout << "WARNING: NaN values in the state of cable " << cableName << " at t=" << time
+              << " are left out of the range statistics; the table headers count them." << std::endl;
+}
+
+void writeRanges(const std::string& folder, const std::vector<rangeStatistics>& ranges) {
+    std::ofstream ends = createTable(folder + "/ends.dat");
+    rangeStatistics::writeEndHeader(ends, ranges);
+    for (const rangeStatistics& r : ranges) {
+        std::ofstream table = createTable(folder + "/" + r.cableName() + "_range.dat");
+        r.writeTable(table);
+        rangeGraph(r).write(folder + "/" + r.cableName() + "_range.svg");
+        r.writeEndRows(ends);
+    }
+}
+
 }  // namespace
 
 std::vector<bool> getPrintSwitches(const std::string& text) {
@@ -104,10 +123,13 @@ void kelva2VTK(int argc, char** argv, reader& caseReader) {
     mooringSystem system(caseReader, keeper.startTime);
     std::ofstream timeIndex = createTable(folder + "/VTK/timeOfIndex.txt");
     timeIndex << "time" << "\t" << "index" << "\n";
+    std::vector<double> times;  // time of every output index, for the series files
     const int count = keeper.walk(system, [&](double time, int index) {
         printVTKtimeIndex(timeIndex, time, index);
         printCables2VTK(folder, system, index);
+        times.push_back(time);
     });
+    for (cable* c : system.cables()) postProcessingFunctions::printVTKseries(folder, c->outputName(), times);
     std::cout << "Printed " << count << " VTK files of all cables in folder " << folder << "/VTK" << std::endl;
 }
 
@@ -145,6 +167,32 @@ bool cleanOutput(int argc, char** argv, reader& caseReader) {
     keeper.select(argc, argv, caseReader);
     mooringSystem system(caseReader, keeper.startTime);
     return system.printCloseAndClean(caseReader.outputname());
+}
+
+void printRange(int argc, char** argv, reader& caseReader) {
+    timeKeeper keeper;
+    keeper.select(argc, argv, caseReader);
+    mooringSystem system(caseReader, keeper.startTime);
+    std::vector<rangeStatistics> ranges;
+    for (const cable* c : system.cables()) ranges.emplace_back(*c);
+    bool nanReported = false;
+    const int count = keeper.walk(system, [&](double time, int) {
+        for (std::size_t k = 0; k < ranges.size(); ++k) {
+            if (ranges[k].add(time, *system.cables()[k]) == 0 || nanReported) continue;
+            reportNaN(ranges[k].cableName(), time);
+            nanReported = true;
+        }
+    });
+    // Statistics of no values would be NaN throughout; old tables are better left alone.
+    if (count == 0) {
+        std::cout << "WARNING: No output times selected, so no range statistics were written." << std::endl;
+        return;
+    }
+    const std::string folder = caseReader.outputname() + "/processed";
+    makeFolder(folder);
+    writeRanges(folder, ranges);
+    std::cout << "Printed range statistics over " << count << " output times of all cables in folder " << folder
+              << std::endl;
 }
 
 }  // namespace kelva

@@ -27,7 +27,9 @@ std::vector<bool> getPrintSwitches(const std::string& text);
 void printNodalHelp();
 void printUsage();
 
-// -vtk: per output time one VTK file of every cable and a line of timeOfIndex.txt.
+// -vtk: per output time one VTK file of every cable and a line of
+// timeOfIndex.txt; at the end one <cable>.vtk.series per cable, so that
+// ParaView plays each cable with its real times.
 void kelva2VTK(int argc, char** argv, reader& caseReader);
 // One line of timeOfIndex.txt.
 void printVTKtimeIndex(std::ostream& out, double time, int index);
@@ -46,5 +48,10 @@ void printNodalCableValues(const mooringSystem& system, const numLib& basisSet, 
 // that every file holds each stored time once. false when a file could not be
 // repaired (that file keeps its original content and has been reported).
 bool cleanOutput(int argc, char** argv, reader& caseReader);
+
+// -range: per cable the minimum, mean, standard deviation and maximum of the
+// tension and the strain at every point over the output times, as a table
+// and a range graph, and the end tensions of all cables in processed/ends.dat.
+void printRange(int argc, char** argv, reader& caseReader);
 
 }  // namespace kelva

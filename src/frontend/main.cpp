@@ -1,7 +1,11 @@
 // kelvaPost.x <resultFolder> -keywordFlag [moreOptions]: runs the requested
-// commands on a results folder, always in the order -vtk, -print, -clean.
+// commands on a results folder, always in the order -vtk, -print, -clean,
+// -range.
 // Ends with exit code 1 when the cleaning could not repair every file.
+// kelvaPost.x --version prints the version and does nothing else.
+#include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "frontend/kelvaPost.h"
 #include "input/reader.h"
@@ -22,6 +26,10 @@ int main(int argc, char** argv) {
         kelva::printUsage();
         return 0;
     }
+    if (std::string_view(argv[1]) == "--version") {
+        std::cout << "kelvaPost " << KELVA_VERSION << std::endl;
+        return 0;
+    }
     auto caseReader = std::make_unique<kelva::reader>(argv[1]);
     bool done = false;
     int status = 0;
@@ -35,6 +43,10 @@ int main(int argc, char** argv) {
     }
     if (kelva::hasFlag("-clean", argc, argv) || kelva::hasFlag("-c", argc, argv)) {
         if (!kelva::cleanOutput(argc, argv, *caseReader)) status = 1;
+        done = true;
+    }
+    if (kelva::hasFlag("-range", argc, argv) || kelva::hasFlag("-r", argc, argv)) {
+        kelva::printRange(argc, argv, *caseReader);
         done = true;
     }
     caseReader.reset();

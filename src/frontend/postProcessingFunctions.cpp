@@ -1,7 +1,10 @@
 #include "frontend/postProcessingFunctions.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "cable/cable.h"
@@ -39,7 +42,52 @@ void writeTensions(std::ostream& out, int n, const double* tensions) {
     for (int j = 0; j < n; ++j) out << "\t" << tensions[j] << "\n";
 }
 
+// A cable name is case text and may hold quotes, backslashes or control
+// characters, which JSON strings must escape.
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto code = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (code < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+            out += escaped;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
 }  // namespace
+
+void postProcessingFunctions::printVTKseries(std::ostream& out, const std::string& cableName,
+                                             const std::vector<double>& times) {
+    out << "{\n  \"file-series-version\" : \"1.0\",\n  \"files\" : [";
+    const char* separator = "\n";
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        if (!std::isfinite(times[i])) continue;
+        // The same conversion as timeOfIndex.txt, whatever the caller's stream settings.
+        std::ostringstream time;
+        time << times[i];
+        out << separator << "    { \"name\" : " << jsonString(cableName + ".vtk." + std::to_string(i))
+            << ", \"time\" : " << time.str() << " }";
+        separator = ",\n";
+    }
+    out << "\n  ]\n}\n";
+}
+
+void postProcessingFunctions::printVTKseries(const std::string& outputName, const std::string& cableName,
+                                             const std::vector<double>& times) {
+    const std::string path = outputName + "/VTK/" + cableName + ".vtk.series";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    printVTKseries(out, cableName, times);
+    out.close();
+    if (out.fail()) printer::fatalMessage("FATAL ERROR: Could not write " + path);
+}
 
 void postProcessingFunctions::printVTK(const std::string& outputName, cable* c, int index) {
     const int n = c->nQ();

@@ -3,7 +3,9 @@
 // so that visualisation tools can play the numbered files as a time series.
 #pragma once
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace kelva {
 
@@ -20,6 +22,18 @@ public:
     // the run with a message naming it.
     static void printVTK(int dim, int n, const std::string& outputName, const std::string& cableName,
                          const double* positions, const double* tensions, int index);
+
+    // The file series of one cable in the JSON form that ParaView plays as one
+    // data set: entry i names <cable>.vtk.<i> (relative to the series file)
+    // with times[i], written exactly as in timeOfIndex.txt. A time that is
+    // not a finite number has no JSON form and no place on a time axis, so its
+    // entry is left out; its numbered file stays.
+    static void printVTKseries(std::ostream& out, const std::string& cableName, const std::vector<double>& times);
+
+    // printVTKseries into <outputName>/VTK/<cable>.vtk.series. A file that
+    // cannot be written ends the run with a message naming it.
+    static void printVTKseries(const std::string& outputName, const std::string& cableName,
+                               const std::vector<double>& times);
 };
 
 }  // namespace kelva

@@ -1,6 +1,13 @@
 #include "frontend/timeKeeper.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "frontend/commandLine.h"
@@ -41,6 +48,21 @@ constexpr double noFurtherTime = -1.0;
     printer::fatalMessage(text.str());
 }
 
+// Shorter walks end before anyone would look at a progress line.
+constexpr int progressThreshold = 300;
+// Redrawing for every output would slow fast walks down to the terminal's pace.
+constexpr auto progressInterval = std::chrono::milliseconds(100);
+
+// One line on standard error, redrawn in place: output number, its index (as
+// in the file names), its time and the share of the walk done.
+void drawProgress(int index, double time, int expected) {
+    const int percent = std::min(100, static_cast<int>(100.0 * (index + 1) / expected));
+    std::ostringstream line;
+    line << "\routput " << index + 1 << "/" << expected << " (index " << index << ")  t = " << time << "  "
+         << percent << "%\033[K";
+    std::cerr << line.str() << std::flush;
+}
+
 }  // namespace
 
 void timeKeeper::readTimeRange(const std::string& folder) {
@@ -50,9 +72,11 @@ void timeKeeper::readTimeRange(const std::string& folder) {
     double time = 0.0;
     if (!(in >> time)) return;
     startTime = time;
+    storedCount = 1;
     in >> std::ws;
     while (in.good() && in >> time) {
         endTime = time;
+        ++storedCount;
         in >> std::ws;
     }
 }
@@ -90,6 +114,40 @@ void timeKeeper::select(int argc, char** argv, reader& caseReader) {
 }
 
 int timeKeeper::walk(mooringSystem& system, const outputAction& action) const {
+    const int expected = expectedOutputs();
+    if (expected <= progressThreshold || !::isatty(STDERR_FILENO)) return walkMode(system, action);
+    using clock = std::chrono::steady_clock;
+    clock::time_point lastDrawn{};
+    bool drawn = false;
+    const int count = walkMode(system, [&](double time, int index) {
+        action(time, index);
+        const clock::time_point now = clock::now();
+        if (drawn && now - lastDrawn < progressInterval && index + 1 < expected) return;
+        drawProgress(index, time, expected);
+        lastDrawn = now;
+        drawn = true;
+    });
+    // Leave the terminal as it was, so the closing message starts on a clean line.
+    if (drawn) std::cerr << "\r\033[K" << std::flush;
+    return count;
+}
+
+int timeKeeper::expectedOutputs() const {
+    switch (outputMode) {
+        case 1:
+            return static_cast<int>(outputTimes.size());
+        case 2: {
+            if (!(startTime < endTime)) return 0;
+            // Rounding of the repeated sum may add one step; the line copes.
+            const double steps = std::ceil((endTime - startTime) / dt);
+            return steps < static_cast<double>(INT_MAX) ? static_cast<int>(steps) : INT_MAX;
+        }
+        default:
+            return storedCount;
+    }
+}
+
+int timeKeeper::walkMode(mooringSystem& system, const outputAction& action) const {
     switch (outputMode) {
         case 1:
             return walkListed(system, action);

@@ -42,10 +42,18 @@ public:
     void select(int argc, char** argv, reader& caseReader);
 
     // Brings the system to every output time of the chosen mode in turn and
-    // runs the action there; returns the number of outputs.
+    // runs the action there; returns the number of outputs. A long walk shows
+    // a progress line on standard error when that is a terminal.
     int walk(mooringSystem& system, const outputAction& action) const;
 
+    // How many outputs the chosen mode is about to give: the listed times,
+    // the steps below endTime, or the times stored in time.dat.
+    int expectedOutputs() const;
+
 private:
+    int storedCount = 0;  // times read from time.dat
+
+    int walkMode(mooringSystem& system, const outputAction& action) const;
     int walkListed(mooringSystem& system, const outputAction& action) const;
     int walkFixedStep(mooringSystem& system, const outputAction& action) const;
     int walkStored(mooringSystem& system, const outputAction& action) const;

@@ -47,8 +47,9 @@ TEST(vtkExport, oneFilePerCableAndTimeWithTheIndexTable) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.output, "Printed 3 VTK files of all cables in folder " + c.dir.str() + "/VTK\n");
         EXPECT_EQ(filesIn(c.file("VTK")),
-                  (std::vector<std::string>{"cable1.vtk.0", "cable1.vtk.1", "cable1.vtk.2", "cable2.vtk.0",
-                                            "cable2.vtk.1", "cable2.vtk.2", "timeOfIndex.txt"}));
+                  (std::vector<std::string>{"cable1.vtk.0", "cable1.vtk.1", "cable1.vtk.2", "cable1.vtk.series",
+                                            "cable2.vtk.0", "cable2.vtk.1", "cable2.vtk.2", "cable2.vtk.series",
+                                            "timeOfIndex.txt"}));
         EXPECT_EQ(readText(c.file("VTK/timeOfIndex.txt")), "time\tindex\n0\t0\n1\t1\n2\t2\n");
     }
 }

@@ -1,0 +1,307 @@
+#include "frontend/rangeGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "frontend/rangeStatistics.h"
+#include "input/printer.h"
+
+namespace kelva {
+
+namespace {
+
+// Picture and plot area in pixels: room on the left for the tension labels,
+// on top for the title and the legend, below for the arc-length labels.
+constexpr double width = 960.0;
+constexpr double height = 600.0;
+constexpr double plotLeft = 96.0;
+constexpr double plotRight = 924.0;
+constexpr double plotTop = 96.0;
+constexpr double plotBottom = 528.0;
+constexpr int sTicks = 8;
+constexpr int tensionTicks = 6;
+constexpr double headroom = 0.05;             // of the tension range, above and below the band
+constexpr double singlePointHalfWidth = 4.0;  // a point without neighbours is drawn this wide
+
+const char* const font = "DejaVu Sans, Liberation Sans, Arial, Helvetica, sans-serif";
+const char* const bandFill = "#9ecae1";
+const char* const bandEdge = "#4292c6";
+const char* const meanColour = "#08306b";
+const char* const maximumColour = "#cb181d";
+
+std::string fixed(double x, int decimals) {
+    if (std::abs(x) < 0.5 * std::pow(10.0, -decimals)) x = 0.0;  // no "-0"
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, x);
+    return text;
+}
+
+// About four significant digits, without an exponent or trailing zeros.
+std::string readable(double x) {
+    const int digits = x == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::abs(x))));
+    std::string text = fixed(x, std::clamp(3 - digits, 0, 6));
+    if (text.find('.') == std::string::npos) return text;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+// As the tables write it.
+std::string plain(double x) {
+    std::ostringstream out;
+    out << x;
+    return out.str();
+}
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+double niceStep(double span, int count) {
+    const double rough = span / std::max(count, 1);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    const double scaled = rough / magnitude;
+    const double factor = scaled <= 1.0 ? 1.0 : scaled <= 2.0 ? 2.0 : scaled <= 5.0 ? 5.0 : 10.0;
+    return factor * magnitude;
+}
+
+void text(std::ostream& out, double x, double y, const std::string& anchor, const std::string& style,
+          const std::string& content) {
+    out << "<text x=\"" << x << "\" y=\"" << y << "\" text-anchor=\"" << anchor << "\" " << style << ">" << content
+        << "</text>\n";
+}
+
+}  // namespace
+
+rangeGraph::axis rangeGraph::niceAxis(double low, double high, int count, bool widen) {
+    if (!(high > low)) {
+        const double pad = low != 0.0 ? 0.05 * std::abs(low) : 1.0;
+        low -= pad;
+        high += pad;
+    }
+    axis a;
+    a.step = niceStep(high - low, count);
+    const double tolerance = 1e-9;
+    a.low = widen ? std::floor(low / a.step + tolerance) * a.step : low;
+    a.high = widen ? std::ceil(high / a.step - tolerance) * a.step : high;
+    const double first = std::ceil(a.low / a.step - tolerance);
+    for (double i = first; i * a.step <= a.high + tolerance * a.step; i += 1.0) a.ticks.push_back(i * a.step);
+    a.decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(a.step) - tolerance)));
+    return a;
+}
+
+rangeGraph::rangeGraph(const rangeStatistics& range) : m_range(range), m_unit{"N", 1.0} {
+    const std::vector<double>& s = range.arcLength();
+    if (!s.empty()) m_s = niceAxis(*std::min_element(s.begin(), s.end()), *std::max_element(s.begin(), s.end()),
+                                   sTicks, false);
+    double low = 0.0;
+    double high = 0.0;
+    bool any = false;
+    for (const run& r : runs()) {
+        for (int j = r.first; j <= r.last; ++j) {
+            const auto& t = range.at(rangeStatistics::tension, j);
+            low = any ? std::min(low, t.minimum) : t.minimum;
+            high = any ? std::max(high, t.maximum) : t.maximum;
+            any = true;
+        }
+    }
+    const double largest = std::max(std::abs(low), std::abs(high));
+    if (largest >= 1e6)
+        m_unit = {"MN", 1e-6};
+    else if (largest >= 1e3)
+        m_unit = {"kN", 1e-3};
+    // A band whose bottom is below half its top is drawn from zero, so that
+    // its size reads true; a little room elsewhere keeps it off the frame.
+    const double room = headroom * (high - low);
+    low = low > 0.0 && low < 0.5 * high ? 0.0 : low - room;
+    m_tension = niceAxis(low * m_unit.perNewton, (high + room) * m_unit.perNewton, tensionTicks, false);
+}
+
+std::string rangeGraph::svg() const {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(2);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << width << " " << height << "\" font-family=\"" << font << "\">\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
+        << "<defs><clipPath id=\"plotArea\"><rect x=\"" << plotLeft << "\" y=\"" << plotTop << "\" width=\""
+        << plotRight - plotLeft << "\" height=\"" << plotBottom - plotTop << "\"/></clipPath></defs>\n";
+    header(out);
+    grid(out);
+    band(out);
+    meanLine(out);
+    maximumMarker(out);
+    axes(out);
+    legend(out);
+    out << "</svg>\n";
+    return out.str();
+}
+
+void rangeGraph::write(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << svg();
+    out.close();
+    if (out.fail()) printer::fatalMessage("FATAL ERROR: Could not write " + path);
+}
+
+void rangeGraph::header(std::ostream& out) const {
+    text(out, plotLeft, 36, "start", "font-size=\"20\" font-weight=\"bold\" fill=\"#202020\"",
+         escaped(m_range.cableName()) + ": tension range over t = " + plain(m_range.firstTime()) + " to " +
+             plain(m_range.lastTime()) + " s");
+    std::string detail = std::to_string(m_range.times()) + " output times";
+    const int j = maximumPoint();
+    if (j >= 0) {
+        const auto& t = m_range.at(rangeStatistics::tension, j);
+        detail += ", maximum " + readable(t.maximum * m_unit.perNewton) + " " + m_unit.name + " at s = " +
+                  plain(m_range.arcLength()[j]) + " m, t = " + plain(t.timeOfMaximum) + " s";
+    }
+    text(out, plotLeft, 62, "start", "font-size=\"14\" fill=\"#505050\"", detail);
+}
+
+void rangeGraph::grid(std::ostream& out) const {
+    out << "<g stroke=\"#e3e3e3\" stroke-width=\"1\">\n";
+    for (const double s : m_s.ticks)
+        out << "<line x1=\"" << x(s) << "\" y1=\"" << plotTop << "\" x2=\"" << x(s) << "\" y2=\"" << plotBottom
+            << "\"/>\n";
+    for (const double t : m_tension.ticks)
+        out << "<line x1=\"" << plotLeft << "\" y1=\"" << y(t) << "\" x2=\"" << plotRight << "\" y2=\"" << y(t)
+            << "\"/>\n";
+    out << "</g>\n";
+}
+
+void rangeGraph::axes(std::ostream& out) const {
+    out << "<rect id=\"frame\" x=\"" << plotLeft << "\" y=\"" << plotTop << "\" width=\"" << plotRight - plotLeft
+        << "\" height=\"" << plotBottom - plotTop << "\" fill=\"none\" stroke=\"#404040\" stroke-width=\"1\"/>\n";
+    out << "<g stroke=\"#404040\" stroke-width=\"1\">\n";
+    for (const double s : m_s.ticks)
+        out << "<line x1=\"" << x(s) << "\" y1=\"" << plotBottom << "\" x2=\"" << x(s) << "\" y2=\""
+            << plotBottom + 6 << "\"/>\n";
+    for (const double t : m_tension.ticks)
+        out << "<line x1=\"" << plotLeft - 6 << "\" y1=\"" << y(t) << "\" x2=\"" << plotLeft << "\" y2=\"" << y(t)
+            << "\"/>\n";
+    out << "</g>\n";
+    const std::string label = "font-size=\"13\" fill=\"#303030\"";
+    for (const double s : m_s.ticks) text(out, x(s), plotBottom + 22, "middle", label, fixed(s, m_s.decimals));
+    for (const double t : m_tension.ticks)
+        text(out, plotLeft - 10, y(t) + 4.5, "end", label, fixed(t, m_tension.decimals));
+    const std::string title = "font-size=\"15\" fill=\"#202020\"";
+    text(out, 0.5 * (plotLeft + plotRight), plotBottom + 52, "middle", title, "Arc length s (m)");
+    const double middle = 0.5 * (plotTop + plotBottom);
+    out << "<text x=\"30\" y=\"" << middle << "\" text-anchor=\"middle\" transform=\"rotate(-90 30 " << middle
+        << ")\" " << title << ">Tension (" << m_unit.name << ")</text>\n";
+}
+
+// Maximum along the top and minimum back along the bottom of every run; a
+// lone point becomes a narrow bar so it stays visible.
+void rangeGraph::band(std::ostream& out) const {
+    const auto& s = m_range.arcLength();
+    out << "<path id=\"band\" clip-path=\"url(#plotArea)\" fill=\"" << bandFill << "\" fill-opacity=\"0.75\" stroke=\""
+        << bandEdge << "\" stroke-width=\"1\" stroke-linejoin=\"round\" d=\"";
+    for (const run& r : runs()) {
+        const auto& first = m_range.at(rangeStatistics::tension, r.first);
+        if (r.first == r.last) {
+            const double h = singlePointHalfWidth;
+            const double xs = x(s[r.first]);
+            const double top = y(first.maximum * m_unit.perNewton);
+            const double bottom = y(first.minimum * m_unit.perNewton);
+            out << "M" << xs - h << " " << top << "L" << xs + h << " " << top << "L" << xs + h << " " << bottom << "L"
+                << xs - h << " " << bottom << "Z";
+            continue;
+        }
+        for (int j = r.first; j <= r.last; ++j)
+            out << (j == r.first ? "M" : "L") << x(s[j]) << " "
+                << y(m_range.at(rangeStatistics::tension, j).maximum * m_unit.perNewton);
+        for (int j = r.last; j >= r.first; --j)
+            out << "L" << x(s[j]) << " " << y(m_range.at(rangeStatistics::tension, j).minimum * m_unit.perNewton);
+        out << "Z";
+    }
+    out << "\"/>\n";
+}
+
+void rangeGraph::meanLine(std::ostream& out) const {
+    const auto& s = m_range.arcLength();
+    out << "<path id=\"mean\" clip-path=\"url(#plotArea)\" fill=\"none\" stroke=\"" << meanColour
+        << "\" stroke-width=\"2.2\" stroke-linejoin=\"round\" stroke-linecap=\"round\" d=\"";
+    for (const run& r : runs()) {
+        if (r.first == r.last) {
+            const double xs = x(s[r.first]);
+            const double ym = y(m_range.at(rangeStatistics::tension, r.first).mean * m_unit.perNewton);
+            out << "M" << xs - singlePointHalfWidth << " " << ym << "L" << xs + singlePointHalfWidth << " " << ym;
+            continue;
+        }
+        for (int j = r.first; j <= r.last; ++j)
+            out << (j == r.first ? "M" : "L") << x(s[j]) << " "
+                << y(m_range.at(rangeStatistics::tension, j).mean * m_unit.perNewton);
+    }
+    out << "\"/>\n";
+}
+
+void rangeGraph::maximumMarker(std::ostream& out) const {
+    const int j = maximumPoint();
+    if (j < 0) return;
+    out << "<circle id=\"maximum\" cx=\"" << x(m_range.arcLength()[j]) << "\" cy=\""
+        << y(m_range.at(rangeStatistics::tension, j).maximum * m_unit.perNewton) << "\" r=\"4.5\" fill=\""
+        << maximumColour << "\" stroke=\"#ffffff\" stroke-width=\"1.2\"/>\n";
+}
+
+void rangeGraph::legend(std::ostream& out) const {
+    const double left = plotRight - 168;
+    const std::string label = "font-size=\"13\" fill=\"#303030\"";
+    out << "<g id=\"legend\">\n";
+    out << "<rect x=\"" << left << "\" y=\"12\" width=\"28\" height=\"13\" fill=\"" << bandFill
+        << "\" fill-opacity=\"0.75\" stroke=\"" << bandEdge << "\" stroke-width=\"1\"/>\n";
+    text(out, left + 38, 23, "start", label, "min–max range");
+    out << "<line x1=\"" << left << "\" y1=\"44\" x2=\"" << left + 28 << "\" y2=\"44\" stroke=\"" << meanColour
+        << "\" stroke-width=\"2.2\" stroke-linecap=\"round\"/>\n";
+    text(out, left + 38, 48.5, "start", label, "mean");
+    out << "<circle cx=\"" << left + 14 << "\" cy=\"69\" r=\"4.5\" fill=\"" << maximumColour
+        << "\" stroke=\"#ffffff\" stroke-width=\"1.2\"/>\n";
+    text(out, left + 38, 73.5, "start", label, "largest tension");
+    out << "</g>\n";
+}
+
+std::vector<rangeGraph::run> rangeGraph::runs() const {
+    std::vector<run> found;
+    for (int j = 0; j < m_range.points(); ++j) {
+        if (m_range.at(rangeStatistics::tension, j).count == 0) continue;
+        if (!found.empty() && found.back().last == j - 1)
+            found.back().last = j;
+        else
+            found.push_back({j, j});
+    }
+    return found;
+}
+
+// The first point with the largest maximum; -1 when no point has a value.
+int rangeGraph::maximumPoint() const {
+    int best = -1;
+    for (int j = 0; j < m_range.points(); ++j) {
+        const auto& t = m_range.at(rangeStatistics::tension, j);
+        if (t.count > 0 && (best < 0 || t.maximum > m_range.at(rangeStatistics::tension, best).maximum)) best = j;
+    }
+    return best;
+}
+
+double rangeGraph::x(double s) const {
+    return plotLeft + (s - m_s.low) / (m_s.high - m_s.low) * (plotRight - plotLeft);
+}
+
+double rangeGraph::y(double tension) const {
+    return plotBottom - (tension - m_tension.low) / (m_tension.high - m_tension.low) * (plotBottom - plotTop);
+}
+
+}  // namespace kelva

@@ -1,0 +1,159 @@
+"""Shared by the tests that open kelvaPost's VTK output with real VTK-based
+readers: running kelvaPost.x on a copy of a results folder, reading the index
+table and the -print tables of the same run, and comparing a polyline read by a
+client with those tables.
+
+Tables and VTK files both carry 6 significant digits, so a value read back
+agrees with its table entry to a few parts in a million; a wrong point order,
+axis, scale or time step is off by far more."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77  # ctest's SKIP_RETURN_CODE: the client is not installed here
+
+# Both sides are the same double printed to 6 significant digits; VTK keeps
+# FLOAT data as single precision, which adds at most a few parts in 1e8.
+SAME_NUMBER = 1e-6
+# One value rebuilt from several printed values (each off by up to 5e-6).
+REBUILT = 2e-5
+VTK_LINE = 3
+
+
+def run_on_copy(exe, folder, options, work):
+    """Copies folder into work and runs kelvaPost.x on the copy; returns its path."""
+    copy = os.path.join(work, "results")
+    shutil.copytree(folder, copy)
+    done = subprocess.run([exe, copy] + options, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if done.returncode != 0:
+        sys.exit("kelvaPost.x %s failed (exit %d):\n%s" % (" ".join(options), done.returncode, done.stdout))
+    return copy
+
+
+def temp_work():
+    return tempfile.TemporaryDirectory(prefix="kelva_client_")
+
+
+def time_of_index(results):
+    """[(time text, time)] in index order, from VTK/timeOfIndex.txt."""
+    with open(os.path.join(results, "VTK", "timeOfIndex.txt")) as f:
+        lines = f.read().splitlines()
+    assert lines[0] == "time\tindex", lines[0]
+    rows = []
+    for i, line in enumerate(lines[1:]):
+        text, index = line.split("\t")
+        assert int(index) == i, line
+        rows.append((text, float(text)))
+    return rows
+
+
+def cables_of(results):
+    """Cable names that have numbered VTK files, and the indices of each."""
+    found = {}
+    for name in os.listdir(os.path.join(results, "VTK")):
+        stem, dot, index = name.rpartition(".vtk.")
+        if dot and index.isdigit():
+            found.setdefault(stem, set()).add(int(index))
+    return found
+
+
+def _rows(path):
+    with open(path) as f:
+        return [line.split("\t") for line in f.read().splitlines()]
+
+
+class cableTables:
+    """The -print tables of one cable: rows hold the time text, then numbers."""
+
+    def __init__(self, results, cable):
+        base = os.path.join(results, "processed", cable + "_")
+        self.position = _rows(base + "position.dat")
+        self.tension = _rows(base + "tension.dat")
+        self.tangent = _rows(base + "tangent.dat")
+        self.strain = _rows(base + "strain.dat")
+        self.ends = _rows(base + "endPointValues.dat")
+
+    def rows(self):
+        return len(self.position)
+
+    def time_text(self, row):
+        texts = {t[row][0] for t in (self.position, self.tension, self.tangent, self.strain, self.ends)}
+        assert len(texts) == 1, texts
+        return texts.pop()
+
+    def expected(self, row):
+        """Points (x, y, z) and tension magnitudes with their tolerances at one row."""
+        n = len(self.strain[row]) - 1
+        p = [float(v) for v in self.position[row][1:]]
+        tv = [float(v) for v in self.tension[row][1:]]
+        t = [float(v) for v in self.tangent[row][1:]]
+        dim = len(p) // n
+        assert len(p) == dim * n and len(tv) == dim * n and len(t) == dim * n, "table widths"
+        points = []
+        for j in range(n):
+            x = p[j]
+            y = p[n + j] if dim == 3 else 0.0
+            z = p[2 * n + j] if dim == 3 else (p[n + j] if dim == 2 else 0.0)
+            points.append((x, y, z))
+        # The VTK tension is the tension vector's component along the unit tangent.
+        tensions = []
+        for j in range(n):
+            terms = [tv[d * n + j] * t[d * n + j] for d in range(dim)]
+            tensions.append((sum(terms), REBUILT * sum(abs(x) for x in terms) + 1e-30))
+        ends = [float(v) for v in self.ends[row][1:]]
+        block = len(ends) // 2
+        return points, tensions, (ends[0], ends[block])
+
+
+def _close(a, b, tol):
+    return abs(a - b) <= tol * max(abs(a), abs(b)) + 1e-30
+
+
+def compare_polyline(poly, tables, row, what):
+    """Errors found between a vtkPolyData read by a client and the tables' row."""
+    points, tensions, (first_end, last_end) = tables.expected(row)
+    n = len(points)
+    errors = []
+    if poly.GetNumberOfPoints() != n:
+        return ["%s: %d points, tables have %d" % (what, poly.GetNumberOfPoints(), n)]
+    for j, want in enumerate(points):
+        got = poly.GetPoint(j)
+        if not all(_close(g, w, SAME_NUMBER) for g, w in zip(got, want)):
+            errors.append("%s: point %d is %s, tables give %s" % (what, j, got, want))
+    lines = poly.GetLines()
+    if poly.GetNumberOfCells() != n - 1 or lines.GetNumberOfCells() != n - 1:
+        errors.append("%s: %d cells, %d lines for %d points" % (what, poly.GetNumberOfCells(),
+                                                               lines.GetNumberOfCells(), n))
+    else:
+        for j in range(n - 1):
+            cell = poly.GetCell(j)
+            ids = [cell.GetPointId(k) for k in range(cell.GetNumberOfPoints())]
+            if cell.GetCellType() != VTK_LINE or ids != [j, j + 1]:
+                errors.append("%s: cell %d is type %d on %s" % (what, j, cell.GetCellType(), ids))
+    array = poly.GetPointData().GetArray("Tension(N)")
+    if array is None:
+        return errors + ["%s: no point array Tension(N)" % what]
+    if array.GetNumberOfTuples() != n or array.GetNumberOfComponents() != 1:
+        return errors + ["%s: Tension(N) has %d x %d values" % (what, array.GetNumberOfTuples(),
+                                                                  array.GetNumberOfComponents())]
+    values = [array.GetValue(j) for j in range(n)]
+    for j, (want, tol) in enumerate(tensions):
+        if abs(values[j] - want) > tol:
+            errors.append("%s: Tension(N) at point %d is %r, tables give %r" % (what, j, values[j], want))
+    if not (_close(values[0], first_end, SAME_NUMBER) and _close(values[-1], last_end, SAME_NUMBER)):
+        errors.append("%s: end tensions %r, %r; endPointValues give %r, %r" % (what, values[0], values[-1],
+                                                                             first_end, last_end))
+    return errors
+
+
+def finish(errors, checked):
+    for e in errors[:50]:
+        print(e)
+    if errors:
+        print("%d mismatches" % len(errors))
+        return 1
+    print(checked)
+    return 0

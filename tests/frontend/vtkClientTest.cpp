@@ -1,0 +1,80 @@
+// The VTK files of written results folders, in every dimension and walk,
+// opened with VTK's own legacy polydata reader (tests/frontend/vtkReaderTest.py)
+// and compared with the -print tables of the same run. Skipped where VTK's
+// Python modules are not installed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/commandCase.h"
+
+namespace kelva {
+namespace {
+
+using namespace test;
+
+constexpr int skipped = 77;  // the script's exit code when VTK is missing
+
+// Exit code of the Debian Python (the one VTK's modules install into) running the script.
+int runReaderScript(const std::string& folder, const std::vector<std::string>& options) {
+    std::vector<std::string> args = {
+        "/usr/bin/python3", std::string(KELVA_SOURCE_DIR) + "/tests/frontend/vtkReaderTest.py", KELVA_EXE, folder};
+    args.insert(args.end(), options.begin(), options.end());
+    std::cout.flush();
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(skipped);  // no Debian Python, so no VTK either
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct clientCase {
+    const char* name;
+    int dim;
+    int qPointsAdded;
+    std::vector<std::vector<storedElement>> meshes;  // one per cable
+    std::vector<std::string> options;                // the walk
+};
+
+class vtkClientTest : public ::testing::TestWithParam<clientCase> {};
+
+TEST_P(vtkClientTest, legacyReaderSeesWhatTheTablesHold) {
+    const clientCase& k = GetParam();
+    resultsFolder f;
+    f.dim = k.dim;
+    f.qPointsAdded = k.qPointsAdded;
+    f.times = {0.0, 0.5, 1.0, 1.5};
+    f.cables.clear();
+    for (std::size_t i = 0; i < k.meshes.size(); ++i)
+        f.cables.push_back(cableNamed("cable" + std::to_string(i + 1), k.meshes[i]));
+    f.modal = strainPerRecord(f, {0.01, 0.02, 0.015, 0.03});
+    const commandCase c(f);
+    const int code = runReaderScript(c.dir.str(), k.options);
+    if (code == skipped) GTEST_SKIP() << "VTK's Python modules are not installed";
+    EXPECT_EQ(code, 0);
+}
+
+const std::vector<storedElement> twoCubics(2, storedElement{3, 0, 0});
+const std::vector<storedElement> fourQuartics(4, storedElement{4, 0, 0});
+
+INSTANTIATE_TEST_SUITE_P(
+    folders, vtkClientTest,
+    ::testing::Values(clientCase{"threeDimensionsEveryStoredTime", 3, 2, {twoCubics, fourQuartics}, {}},
+                      clientCase{
+                          "twoDimensionsListedTimes", 2, 2, {fourQuartics, twoCubics}, {"-times", "(1.5,0.2,1)"}},
+                      clientCase{"oneDimensionFixedStep", 1, 3, {twoCubics}, {"-dt", "0.25"}},
+                      clientCase{"onePointCable", 3, 1, {{storedElement{0, 0, 0}}}, {}}),
+    [](const ::testing::TestParamInfo<clientCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelva
