@@ -18,6 +18,8 @@
 #include "cable/element.h"
 #include "environment/fluidState.h"
 #include "numerics/numLib.h"
+#include "results/lineIndex.h"
+#include "results/meshModeTotals.h"
 
 namespace kelva {
 
@@ -171,6 +173,13 @@ private:
     int m_printMode = 1;
     std::string m_folder;
     int m_meshRecord = 0;
+    // Record positioning without re-reading the files: the mode totals of the
+    // mesh lines (binary records), the line starts of the text modal file
+    // (built on the first jump), and the record the modal stream stands on
+    // after a read (0 when unknown), which needs no positioning at all.
+    meshModeTotals m_meshTotals;
+    lineIndex m_modesLines;
+    int m_modesNext = 0;
 };
 
 }  // namespace kelva

@@ -1,11 +1,20 @@
 #include "cable/cableState.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "input/printer.h"
 #include "input/reader.h"
 
 namespace kelva {
+
+namespace {
+
+// Every element costs a few kilobytes of work arrays; far beyond any mooring
+// line, a count this large is a typing error that would exhaust memory.
+constexpr int mostElements = 100000;
+
+}  // namespace
 
 cableState::cableState(reader& r, const std::string& cableName, double length, int qPointsAdded) {
     m_dim = reader::read(r.m_input, "dimensionNumber", 3);
@@ -32,16 +41,44 @@ cableState::cableState(reader& r, const std::string& cableName, double length, i
 
 int cableState::readElementCount(reader& r, const std::string& cableName) {
     int N = 1;
-    if (reader::read(r.m_input, cableName + ".mesh.N", N) || reader::read(r.m_input, cableName + ".N", N)) {
-        // No element would leave the cable without ends to attach.
-        if (N < 1)
-            printer::fatalError("The number of elements of cable " + cableName + " must be at least 1; found " +
-                                std::to_string(N) + ".");
-        return N;
+    std::string key = cableName + ".mesh.N";
+    if (!reader::read(r.m_input, key, N)) {
+        key = cableName + ".N";
+        if (!reader::read(r.m_input, key, N)) {
+            std::cout << "Warning no input to number of elements for cable: " << cableName << ".\n"
+                      << "Will use a single element. Specify:  " << cableName << ".mesh.N = <int>" << std::endl;
+            return 1;
+        }
     }
-    std::cout << "Warning no input to number of elements for cable: " << cableName << ".\n"
-              << "Will use a single element. Specify:  " << cableName << ".mesh.N = <int>" << std::endl;
-    return 1;
+    // Without an element the cable has no ends to attach.
+    if (N < 1 || N > mostElements)
+        printer::fatalError("The input " + key + " (the number of elements of cable " + cableName +
+                            ") must be between 1 and " + std::to_string(mostElements) + ". Found " + std::to_string(N) +
+                            ".");
+    return N;
+}
+
+std::string cableState::storageProblem(int nElements, int nModes, const meshSource& source) const {
+    const long long stateValues = 3LL * m_dim * nModes;
+    if (stateValues <= capacity() || source.modesFile.empty()) return "";
+    // Binary values take 8 bytes; text ones at least a digit and a separator.
+    const long long recordValues = 1 + 4LL * m_dim * nModes;
+    const long long needed = recordValues * (reader::binaryOutput ? 8 : 2);
+    std::error_code ec;
+    const auto held = std::filesystem::file_size(source.modesFile, ec);
+    const long long available = ec ? 0 : static_cast<long long>(held);
+    if (needed <= available) return "";
+    return "a record of its " + std::to_string(nElements) + " elements and " + std::to_string(nModes) +
+           " modes takes at least " + std::to_string(needed) + " bytes, but " + source.modesFile + " holds " +
+           std::to_string(available);
+}
+
+recordRead cableState::textRecordRead(bool gotLine, std::istream& values, std::istream& file) {
+    if (!gotLine) return recordRead::cutAtEnd;
+    double extra = 0.0;
+    if (!values.fail() && !(values >> extra)) return recordRead::whole;
+    // A line of the wrong length is a record cut off only when nothing follows it.
+    return file.peek() == std::char_traits<char>::eof() ? recordRead::cutAtEnd : recordRead::malformed;
 }
 
 void cableState::saveState() {

@@ -22,7 +22,15 @@ struct meshSource {
     std::string file;
     int record = 0;
     int maxOrder = std::numeric_limits<int>::max();
+    // The modal file whose records the mesh describes; a mesh larger than the
+    // storage built from the case must fit its records into this file.
+    std::string modesFile = "";
 };
+
+// How the last modal record read came out: whole; cut off by the end of the
+// file (a run that stopped while writing it, or no record at all); or a text
+// line with too few or too many values in the middle of the file.
+enum class recordRead { whole, cutAtEnd, malformed };
 
 class cableState : public kelvaObject {
 public:
@@ -44,6 +52,18 @@ public:
 
     // What makes a stored mesh line unusable, empty when it fits.
     static std::string meshProblem(const std::string& line, int maxOrder);
+    // What keeps a stored mesh of nElements and nModes from being taken: a
+    // mesh that needs more storage than the state holds must describe records
+    // that fit into the modal file of the source; empty when it can be taken.
+    std::string storageProblem(int nElements, int nModes, const meshSource& source) const;
+
+    // How the last readModes came out; nothing read from a record that is not
+    // whole may be taken as stored state.
+    recordRead lastRecord() const { return m_lastRecord; }
+    // A text record: gotLine says whether a line was read, values is the
+    // stream its numbers were parsed from (after all of them), file the stream
+    // the line came from.
+    static recordRead textRecordRead(bool gotLine, std::istream& values, std::istream& file);
 
     int dim() const { return m_dim; }
     int nModes() const { return m_nModes; }
@@ -77,6 +97,7 @@ private:
     elementList m_savedMesh;
     std::vector<double> m_savedTangentRate;
     std::vector<int> m_savedSizes;
+    recordRead m_lastRecord = recordRead::whole;
 };
 
 }  // namespace kelva

@@ -10,6 +10,7 @@
 #include "cable/cable.h"
 #include "input/globals.h"
 #include "input/printer.h"
+#include "results/numberWriter.h"
 
 namespace kelva {
 
@@ -21,11 +22,12 @@ void writeHeader(std::ostream& out, int n) {
 
 // Always x, y, z: a 2D model's (x, z) gets y = 0, a 1D model's x gets y = z = 0.
 void writePoints(std::ostream& out, int dim, int n, const double* p) {
+    numberWriter text(out);
     for (int j = 0; j < n; ++j) {
         const double x = p[j];
         const double y = dim == 3 ? p[n + j] : 0.0;
         const double z = dim == 3 ? p[2 * n + j] : (dim == 2 ? p[n + j] : 0.0);
-        out << "\t" << x << "\t" << y << "\t" << z << "\n";
+        text << '\t' << x << '\t' << y << '\t' << z << '\n';
     }
 }
 
@@ -34,12 +36,14 @@ void writePoints(std::ostream& out, int dim, int n, const double* p) {
 void writeLines(std::ostream& out, int n) {
     const int segments = n > 0 ? n - 1 : 0;
     out << "LINES " << segments << "\t" << 3 * segments << "\n";
-    for (int j = 0; j < segments; ++j) out << "2" << "\t" << j << "\t" << j + 1 << "\n";
+    numberWriter text(out);
+    for (int j = 0; j < segments; ++j) text << "2\t" << j << '\t' << j + 1 << '\n';
 }
 
 void writeTensions(std::ostream& out, int n, const double* tensions) {
     out << "POINT_DATA " << n << "\nSCALARS " << "Tension(N)" << " float\nLOOKUP_TABLE default\n";
-    for (int j = 0; j < n; ++j) out << "\t" << tensions[j] << "\n";
+    numberWriter text(out);
+    for (int j = 0; j < n; ++j) text << '\t' << tensions[j] << '\n';
 }
 
 // A cable name is case text and may hold quotes, backslashes or control

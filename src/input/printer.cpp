@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "results/numberWriter.h"
+
 namespace kelva {
 
 namespace {
@@ -49,7 +51,10 @@ void printer::fatalMessage(const std::string& text) {
 
 void printer::printMatrix(std::ostream& out, const int& rows, const int& cols, const double* values) {
     for (int i = 0; i < rows; ++i) {
-        for (int j = 0; j < cols; ++j) out << "\t" << values[j + i * cols];
+        {
+            numberWriter row(out);
+            for (int j = 0; j < cols; ++j) row << '\t' << values[j + i * cols];
+        }
         out << std::endl;
     }
 }
@@ -60,9 +65,10 @@ void printer::printMatrix(std::ostream& out, const int& rows, const int& cols, c
 
 void printer::printLine(std::ostream& out, const int& n, const double& time, const double& scale,
                         const double* values) {
-    out << time;
-    for (int i = 0; i < n; ++i) out << "\t" << values[i] * scale;
-    out << "\n";
+    numberWriter row(out);
+    row << time;
+    for (int i = 0; i < n; ++i) row << '\t' << values[i] * scale;
+    row << '\n';
 }
 
 }  // namespace kelva

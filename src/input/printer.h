@@ -33,7 +33,9 @@ public:
 
     // Result-file repair (src/results). Each returns false, after reporting the
     // file on standard output, when the repair could not be completed; the
-    // original file is then left untouched.
+    // original file is then left untouched. A file that already holds exactly
+    // the kept records is left as it is. While a repairBatch is open the
+    // repaired copy replaces the original only when the batch commits.
     static bool makeCausal(const std::string& fileName, const std::string& folder, const std::vector<bool>& keep);
     static bool makeBinCausal(const std::string& fileName, const std::string& folder, int n,
                               const std::vector<bool>& keep, const std::vector<int>& sizes);

@@ -30,7 +30,13 @@ bool hasNumber(const std::string& line) {
 
 std::string mismatchMessage(const meshSource& source, const std::string& problem) {
     std::string where = "FATAL ERROR: Mesh record";
-    if (!source.file.empty()) where += " " + std::to_string(source.record) + " of " + source.file;
+    if (!source.file.empty()) {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on " " + std::string in Release builds.
+        where += ' ';
+        where += std::to_string(source.record);
+        where += " of ";
+        where += source.file;
+    }
     return where + " does not match cable " + source.cableName + " (" + problem + ")";
 }
 
@@ -79,6 +85,8 @@ double cableState::readMesh(const std::string& line, int qPointsAdded, const mes
     int N = 0;
     int nModes = 0;
     in >> time >> N >> nModes >> length;
+    const std::string tooLarge = storageProblem(N, nModes, source);
+    if (!tooLarge.empty()) printer::fatalMessage(mismatchMessage(source, tooLarge));
     applyMesh(in, N, nModes, length, qPointsAdded);
     return time;
 }
@@ -114,14 +122,16 @@ double cableState::readModes(std::istream& stream) {
         reader::readDoubles(stream, 1, &time);
         reader::readDoubles(stream, size(), state());
         reader::readDoubles(stream, tangentRateCount, m_tangentRate.data());
+        m_lastRecord = stream.fail() ? recordRead::cutAtEnd : recordRead::whole;
         return time;
     }
     std::string line;
-    std::getline(stream, line);
+    const bool gotLine = static_cast<bool>(std::getline(stream, line));
     std::istringstream in(line);
     in >> time;
     readValues(in, size(), state());
     readValues(in, tangentRateCount, m_tangentRate.data());
+    m_lastRecord = textRecordRead(gotLine, in, stream);
     return time;
 }
 
@@ -130,14 +140,14 @@ double cableState::readModes(std::istream& stream) {
 std::string cable::meshFilePath() const { return m_folder + "/" + m_outputName + "_mesh.dat"; }
 
 double cable::loadMesh(const std::string& line, int record) {
-    const meshSource source{m_keyName, meshFilePath(), record, m_lib.pMax()};
+    const meshSource source{m_keyName, meshFilePath(), record, m_lib.pMax(), m_folder + "/" + m_outputName + ".dat"};
     const double time = m_state.readMesh(line, m_lib.qPointsAdded(), source);
     fitArrays();
     return time;
 }
 
 double cable::loadMesh(int record) {
-    const meshSource source{m_keyName, meshFilePath(), record, m_lib.pMax()};
+    const meshSource source{m_keyName, meshFilePath(), record, m_lib.pMax(), m_folder + "/" + m_outputName + ".dat"};
     const double time = m_state.readMesh(m_meshFile, m_lib.qPointsAdded(), source);
     fitArrays();
     return time;
@@ -147,18 +157,36 @@ void cable::seekRecord(int k) {
     m_modesFile.clear();
     if (m_binaryResults) {
         int modeTotal = 0;
-        reader::readMeshSize(m_meshFile, k, modeTotal);
-        const long long doubles = (k - 1) + 4LL * dim() * (modeTotal - nModes());
+        if (m_adaptiveMesh) {
+            reader::readMeshSize(m_meshFile, k, modeTotal);
+        } else {
+            if (!m_meshTotals.built()) m_meshTotals.build(m_meshFile);
+            modeTotal = m_meshTotals.modes(k);
+        }
+        const long long doubles = (k - 1) + 4LL * dim() * (static_cast<long long>(modeTotal) - nModes());
         m_modesFile.seekg(static_cast<std::streamoff>(8 * doubles), std::ios::beg);
-    } else {
+    } else if (m_adaptiveMesh || k <= 1) {
         m_modesFile.seekg(0, std::ios::beg);
         reader::skipForward(m_modesFile, k - 1);
+    } else if (k != m_modesNext) {
+        // The stream already stands on record k after reading record k - 1;
+        // any other record is one seek away once the line starts are known.
+        if (!m_modesLines.built()) m_modesLines.build(m_modesFile);
+        const std::streamoff at = m_modesLines.afterLines(k - 1);
+        m_modesFile.clear();
+        if (at < 0)
+            m_modesFile.seekg(0, std::ios::end);
+        else
+            m_modesFile.seekg(at, std::ios::beg);
     }
 }
 
 void cable::printOpen(reader& r, int k, char mode) {
     m_folder = r.outputname();
     m_meshRecord = k;
+    m_meshTotals = meshModeTotals();
+    m_modesLines.clear();
+    m_modesNext = 0;
     loadMesh(r.openFile(m_meshFile, m_outputName + "_mesh", mode, k), k);
     if (m_binaryResults)
         r.openBinFile(m_modesFile, m_outputName, mode, k);
@@ -188,11 +216,14 @@ double cable::reload(int k) {
         loadMesh(k);
     }
     seekRecord(k);
-    return m_state.readModes(m_modesFile);
+    const double time = m_state.readModes(m_modesFile);
+    m_modesNext = k + 1;
+    return time;
 }
 
 double cable::reloadNext() {
     if (m_adaptiveMesh) loadMesh(++m_meshRecord);
+    if (m_modesNext > 0) ++m_modesNext;
     return m_state.readModes(m_modesFile);
 }
 
@@ -205,6 +236,7 @@ void cable::printClose() {
     close(m_modesFile);
     close(m_meshFile);
     for (std::fstream& f : m_derivedFiles) close(f);
+    m_modesNext = 0;
 }
 
 bool cable::printCloseAndClean(const std::string& folder, const std::vector<bool>& keep) {

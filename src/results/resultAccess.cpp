@@ -12,6 +12,7 @@
 
 #include "input/printer.h"
 #include "input/reader.h"
+#include "results/timeIndex.h"
 
 namespace kelva {
 
@@ -36,9 +37,16 @@ void openForAppend(std::fstream& stream, const std::string& path) {
     stream.precision(16);
 }
 
+int saturated(long long value) {
+    constexpr long long least = std::numeric_limits<int>::min();
+    constexpr long long most = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(value, least, most));
+}
+
 void skipLine(std::istream& stream) { stream.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
-std::uint64_t byteSwap(std::uint64_t v) {
+// Only big-endian hosts need it; stored records are little-endian.
+[[maybe_unused]] std::uint64_t byteSwap(std::uint64_t v) {
     std::uint64_t r = 0;
     for (int i = 0; i < 8; ++i) r = (r << 8) | ((v >> (8 * i)) & 0xffu);
     return r;
@@ -113,18 +121,16 @@ int reader::findStartTimeLine(std::istream& stream, const double& time, const do
     }
     stream.clear();
     stream.seekg(0, std::ios::beg);
-    std::cout << "WARNING: Time t=" << time
-              << " was not found in file during extractValues. Values were extracted from best matching time with "
-                 "error: "
-              << bestError << std::endl;
+    timeIndex::reportNotFound(time, bestError);
     return bestLine;
 }
 
 int reader::readMeshSize(std::istream& stream, int n, int& modes) {
     stream.clear();
     stream.seekg(0, std::ios::beg);
-    modes = 0;
-    int elements = 0;
+    // Damaged mesh lines may hold counts whose sum leaves the range of int.
+    long long elements = 0;
+    long long modeTotal = 0;
     int linesRead = 0;
     int lastElements = 0;
     int lastModes = 0;
@@ -133,19 +139,21 @@ int reader::readMeshSize(std::istream& stream, int n, int& modes) {
         if (!(stream >> t >> lastElements >> lastModes)) break;
         skipLine(stream);
         elements += lastElements;
-        modes += lastModes;
+        modeTotal += lastModes;
         ++linesRead;
         stream.peek();
     }
     // A mesh that never changes is stored once and stands for every record;
     // more generally the last stored mesh holds until the next one.
     if (linesRead > 0 && linesRead < n) {
-        elements += (n - linesRead) * lastElements;
-        modes += (n - linesRead) * lastModes;
+        elements += static_cast<long long>(n - linesRead) * lastElements;
+        modeTotal += static_cast<long long>(n - linesRead) * lastModes;
     }
     stream.clear();
     stream.seekg(0, std::ios::end);
-    return elements;
+    // A total out of range stays out of range: no record lies at its offset.
+    modes = saturated(modeTotal);
+    return saturated(elements);
 }
 
 int reader::openTimeFile(std::fstream& stream, char mode, const double& time) {

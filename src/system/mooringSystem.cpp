@@ -13,6 +13,7 @@
 #include "input/globals.h"
 #include "input/printer.h"
 #include "input/reader.h"
+#include "results/repairBatch.h"
 
 namespace kelva {
 
@@ -43,6 +44,10 @@ void checkBasisKeys(const basisKey& pMax, const basisKey& pType, const basisKey&
                             std::to_string(pType.value) + ".");
     if (qPointsAdded.value < 1)
         printer::fatalError("The input " + qPointsAdded.key + " must be at least 1. Found " +
+                            std::to_string(qPointsAdded.value) + ".");
+    // Every added point enlarges every basis of the set; the cost grows far faster than the count.
+    if (qPointsAdded.value > 30)
+        printer::fatalError("The input " + qPointsAdded.key + " must be at most 30. Found " +
                             std::to_string(qPointsAdded.value) + ".");
 }
 
@@ -215,18 +220,31 @@ void mooringSystem::printOpen(reader& r, const double& t0) {
     // The stored results are always read where they lie, so they are opened for appending.
     const char mode = 'a';
     const int k = r.openTimeFile(m_timeFile, mode, t0);
+    // Every later reload finds its record here instead of rescanning time.dat;
+    // the stream is left at its start, as opened.
+    m_timeIndex.build(m_timeFile);
+    m_timeFile.clear();
+    m_timeFile.seekg(0, std::ios::beg);
     for (cable* c : m_cables) c->printOpen(r, k, mode);
     for (dynamicRigidBody* b : m_bodies) b->printOpen(r, k, mode);
+    m_records.open(r.outputname(), m_cables, m_bodies);
+    m_nextRecord = 0;
 }
 
 void mooringSystem::reload(const double& t) {
-    const int k = reader::findStartTimeLine(m_timeFile, t, 1e-8);
-    // Leave the time stream on line k + 1 for reloadNext.
+    const int k = m_timeIndex.find(t, 1e-8);
+    // Leave the time stream on line k + 1 for reloadNext (at its end when
+    // time.dat has fewer lines).
     m_timeFile.clear();
-    m_timeFile.seekg(0, std::ios::beg);
-    reader::skipForward(m_timeFile, k);
-    for (cable* c : m_cables) c->reload(k);
-    for (dynamicRigidBody* b : m_bodies) b->reload(k);
+    const std::streamoff next = m_timeIndex.afterLines(k);
+    if (next < 0)
+        m_timeFile.seekg(0, std::ios::end);
+    else
+        m_timeFile.seekg(next, std::ios::beg);
+    for (cable* c : m_cables) m_records.note(c->reload(k));
+    for (dynamicRigidBody* b : m_bodies) m_records.note(b->reload(k));
+    m_records.require(k);
+    m_nextRecord = k + 1;
     updateBoundaryConditions(t);
     updateTensionValues(t);
 }
@@ -236,8 +254,10 @@ double mooringSystem::reloadNext() {
     // Past the last stored time there is no record to load: nothing changes.
     if (!(m_timeFile >> t)) return -1.0;
     m_timeFile >> std::ws;
-    for (cable* c : m_cables) c->reloadNext();
-    for (dynamicRigidBody* b : m_bodies) b->reloadNext();
+    for (cable* c : m_cables) m_records.note(c->reloadNext());
+    for (dynamicRigidBody* b : m_bodies) m_records.note(b->reloadNext());
+    // A record the run did not finish writing is no stored state: the walk ends before it.
+    if (!m_records.readOn(m_nextRecord > 0 ? m_nextRecord++ : 0)) return -1.0;
     updateBoundaryConditions(t);
     updateTensionValues(t);
     return t;
@@ -253,12 +273,20 @@ void mooringSystem::printClose() {
 }
 
 bool mooringSystem::printCloseAndClean(const std::string& folder) {
-    if (!m_timeFile.is_open()) return true;
+    // A folder that could not be opened for appending (read-only) is still
+    // checked, so that a repair it needs is reported as failed.
+    std::ifstream readOnly;
+    std::istream* times = &m_timeFile;
+    if (!m_timeFile.is_open()) {
+        readOnly.open(folder + "/time.dat", std::ios::binary);
+        if (!readOnly) return true;
+        times = &readOnly;
+    }
     m_timeFile.flush();
-    m_timeFile.clear();
-    m_timeFile.seekg(0, std::ios::beg);
+    times->clear();
+    times->seekg(0, std::ios::beg);
     std::vector<bool> keep;
-    if (reader::checkCausality(m_timeFile, keep)) {
+    if (reader::checkCausality(*times, keep)) {
         m_timeFile.seekg(0, std::ios::end);
         m_timeFile.close();
         for (cable* c : m_cables) {
@@ -270,10 +298,16 @@ bool mooringSystem::printCloseAndClean(const std::string& folder) {
     }
     m_timeFile.close();
     std::cout << "time file was not causal, cleaning all output files..." << std::endl;
-    bool ok = printer::makeCausal("time.dat", folder, keep);
+    // Every repaired copy is written before any original is replaced, and
+    // time.dat is replaced last: a failure changes no file, and after an
+    // interruption the folder is still not causal, so cleaning it again
+    // finishes the job (files already replaced are recognised by their size).
+    repairBatch batch;
+    bool ok = true;
     for (cable* c : m_cables) ok = c->printCloseAndClean(folder, keep) && ok;
     for (dynamicRigidBody* b : m_bodies) ok = b->printCloseAndClean(folder, keep) && ok;
-    return ok;
+    ok = printer::makeCausal("time.dat", folder, keep) && ok;
+    return batch.commit(ok);
 }
 
 }  // namespace kelva

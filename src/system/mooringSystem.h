@@ -12,6 +12,8 @@
 
 #include "environment/environment.h"
 #include "numerics/numLib.h"
+#include "results/recordCheck.h"
+#include "results/timeIndex.h"
 #include "system/numericalSettings.h"
 #include "system/riemannSolver.h"
 #include "system/vertex.h"
@@ -39,15 +41,17 @@ public:
 
     // Opens time.dat and every record file and loads the record of t0.
     void printOpen(reader& r, const double& t0);
-    // Loads the stored record nearest to t and brings the system to t.
+    // Loads the stored record nearest to t and brings the system to t; ends
+    // the run when a record file does not hold that record whole.
     void reload(const double& t);
-    // Loads the record after the last one read; returns its time, or -1 (every
-    // state left as it was) when time.dat holds no further time.
+    // Loads the record after the last one read; returns its time, or -1 when
+    // time.dat holds no further time (every state left as it was) or, with a
+    // warning, when a record file ends before that record is complete.
     double reloadNext();
     void printClose();
     // Closes every file; when time.dat is not causal, rewrites every result
-    // file without its superseded records. false when any repair failed;
-    // nothing happens (true) when the files are not open.
+    // file without its superseded records, all of them or none. false when
+    // any repair failed; nothing happens (true) when time.dat cannot be read.
     bool printCloseAndClean(const std::string& folder);
 
     const std::vector<cable*>& cables() const { return m_cables; }
@@ -99,6 +103,9 @@ private:
     numericalSettings m_settings;
     bool m_integratePosition = false;
     std::fstream m_timeFile;
+    timeIndex m_timeIndex;  // the stored times, read once when time.dat is opened
+    recordCheck m_records;  // every record read checked against time.dat
+    int m_nextRecord = 0;   // the record reloadNext reads; 0 when not known
 };
 
 }  // namespace kelva

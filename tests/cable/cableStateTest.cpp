@@ -8,11 +8,13 @@
 #include "cable/element.h"
 #include "cable/kelvaObject.h"
 #include "input/reader.h"
+#include "support/caseFixture.h"
 #include "support/testSupport.h"
 
 namespace kelva {
 namespace {
 
+using test::fatalFrame;
 using test::runInChild;
 using test::tempFolder;
 using test::writeText;
@@ -131,14 +133,25 @@ TEST(cableStateTest, SizesInTwoDimensions) {
     EXPECT_EQ(s.creationElements(), 10);
 }
 
-TEST(cableStateTest, ElementCountBelowOneIsFatal) {
-    for (const std::string n : {"0", "-2"}) {
-        caseFolder f("c.mesh.N = " + n + "\n");
+TEST(cableStateTest, ElementCountOutsideItsRangeIsFatalNamingTheKey) {
+    struct countCase {
+        std::string keys;
+        std::string message;
+    };
+    const std::string range = " (the number of elements of cable c) must be between 1 and 100000. Found ";
+    const std::vector<countCase> cases = {
+        {"c.mesh.N = 0\n", "The input c.mesh.N" + range + "0."},
+        {"c.mesh.N = -2\n", "The input c.mesh.N" + range + "-2."},
+        {"c.mesh.N = 100001\n", "The input c.mesh.N" + range + "100001."},
+        {"c.mesh.N = 2000000000\n", "The input c.mesh.N" + range + "2000000000."},
+        {"c.N = -1\n", "The input c.N" + range + "-1."},
+    };
+    for (const countCase& row : cases) {
+        SCOPED_TRACE(row.keys);
+        caseFolder f(row.keys);
         const auto result = runInChild([&] { cableState s(*f.r, "c", 50.0, 2); });
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_NE(result.output.find("The number of elements of cable c must be at least 1; found " + n + "."),
-                  std::string::npos)
-            << result.output;
+        EXPECT_EQ(result.output, fatalFrame(row.message));
     }
 }
 

@@ -138,32 +138,6 @@ TEST(cleanOutput, causalFolderIsLeftAsItIsApartFromTheSPlots) {
     EXPECT_TRUE(std::filesystem::exists(c.file("cable2_sPlot.dat")));
 }
 
-// A file that cannot be repaired keeps its original records and fails the
-// run, but every other file is still cleaned.
-TEST(cleanOutput, failedRepairEndsWithFailureAfterCleaningTheRest) {
-    commandCase c(restartedRun(true));
-    const std::string leftOver = "an earlier repair's copy";
-    writeText(c.file("tmp_cable1_strain.dat"), leftOver);
-    const auto before = contents(c);
-
-    const runResult result = c.run({"-c"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, "time file was not causal, cleaning all output files...\n"
-                             "Cleaning files of cable : cable1 ... \n"
-                             "FATAL ERROR: Could not repair " + c.file("cable1_strain.dat") +
-                                 ": the temporary file " + c.file("tmp_cable1_strain.dat") + " already exists\n"
-                             "Cleaning files of cable : cable2 ... \n");
-    EXPECT_EQ(readText(c.file("cable1_strain.dat")), before.at("cable1_strain.dat"));
-    EXPECT_EQ(readText(c.file("tmp_cable1_strain.dat")), leftOver);
-    EXPECT_EQ(readText(c.file("time.dat")), "0\n1\n2\n3\n");
-    for (const auto& [name, recordBytes] : recordFiles(c.results)) {
-        if (name == "cable1_strain.dat") continue;
-        EXPECT_EQ(readText(c.file(name)), recordsOf(before.at(name), true, recordBytes, keptRecords)) << name;
-    }
-    EXPECT_TRUE(std::filesystem::exists(c.file("cable1_sPlot.dat")));
-    EXPECT_TRUE(std::filesystem::exists(c.file("cable2_sPlot.dat")));
-}
-
 // In one call the commands run -vtk, -print, -clean: the first two see the
 // uncleaned records, the restarted ones included. The physical settings are
 // set once per run, so the later systems report that they keep them.

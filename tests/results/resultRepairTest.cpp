@@ -115,19 +115,65 @@ TEST(RepairFailure, UnwritableTemporaryFileLeavesTheOriginalUntouched) {
     }
 }
 
-TEST(RepairFailure, LeftoverTemporaryCopyIsNeverOverwritten) {
-    for (const auto& [kind, repair] : repairs()) {
-        SCOPED_TRACE(kind);
+// A copy beside an original that still holds all its records is the
+// unfinished copy of an interrupted cleaning; beside anything else it may be
+// the only complete copy, and is kept.
+TEST(RepairFailure, LeftoverCopyIsReplacedOnlyBesideACompleteOriginal) {
+    struct leftoverCase {
+        std::string kind;
+        std::string original;
+        bool complete;
+    };
+    const std::vector<leftoverCase> cases = {
+        {"text", "0\n1\n2\n", true},
+        {"text", "0\n", false},
+        {"binary", std::string(88, 'b'), true},
+        {"binary", std::string(40, 'b'), false},
+    };
+    for (const leftoverCase& c : cases) {
+        SCOPED_TRACE(c.kind + (c.complete ? ", complete original" : ", original cut short"));
+        const repairFn& repair = c.kind == "text" ? repairs()[0].second : repairs()[1].second;
         tempFolder folder;
-        const std::string original = "0\n1\n2\n" + std::string(88 - 6, 'z');
-        writeText(folder.file("rec.dat"), original);
-        writeText(folder.file("tmp_rec.dat"), "complete copy of an earlier repair");
+        writeText(folder.file("rec.dat"), c.original);
+        writeText(folder.file("tmp_rec.dat"), "copy of an earlier repair");
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(repair(folder.str()));
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not repair " + folder.file("rec.dat")),
-                  std::string::npos);
-        EXPECT_EQ(readText(folder.file("rec.dat")), original);
-        EXPECT_EQ(readText(folder.file("tmp_rec.dat")), "complete copy of an earlier repair");
+        EXPECT_EQ(repair(folder.str()), c.complete);
+        const std::string output = testing::internal::GetCapturedStdout();
+        if (c.complete) {
+            EXPECT_EQ(output, "WARNING: Removed " + folder.file("tmp_rec.dat") +
+                                  ", the unfinished copy of an interrupted cleaning.\n");
+            EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"rec.dat"});
+            EXPECT_NE(readText(folder.file("rec.dat")), c.original);
+        } else {
+            EXPECT_EQ(output.rfind("FATAL ERROR: Could not repair " + folder.file("rec.dat"), 0), 0u) << output;
+            EXPECT_EQ(readText(folder.file("rec.dat")), c.original);
+            EXPECT_EQ(readText(folder.file("tmp_rec.dat")), "copy of an earlier repair");
+        }
+    }
+}
+
+// A file that already holds exactly the kept records was repaired by an
+// interrupted cleaning; repairing it again would drop records it still needs.
+TEST(RepairAgain, FileHoldingTheKeptRecordsIsLeftAsItIs) {
+    struct againCase {
+        std::string kind;
+        std::string content;
+        repairFn repair;
+    };
+    const std::vector<againCase> cases = {
+        {"text", "0\n2\n", [](const std::string& f) { return printer::makeCausal("rec.dat", f, {true, false, true}); }},
+        {"binary", std::string(48, 'r'),
+         [](const std::string& f) { return printer::makeBinCausal("rec.dat", f, 3, {true, false, true}, {3, 5, 3}); }},
+    };
+    for (const againCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        tempFolder folder;
+        writeText(folder.file("rec.dat"), c.content);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(c.repair(folder.str()));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(readText(folder.file("rec.dat")), c.content);
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"rec.dat"});
     }
 }
 
@@ -139,8 +185,12 @@ TEST(RepairFailure, BinaryFileTooShortForItsRecordsIsRefused) {
         std::string reason;
     };
     const std::vector<shortCase> cases = {
-        {10, 3, {true, false, true}, "it holds 80 bytes but its 3 records need 88"},  // last record partial
-        {0, 3, {true, false, true}, "it holds 0 bytes but its 3 records need 88"},
+        {10, 3, {true, false, true},  // last record cut short
+         "it holds 80 bytes, which is neither its 3 records (88 bytes) nor the 2 records to keep (48 bytes)"},
+        {0, 3, {true, false, true},
+         "it holds 0 bytes, which is neither its 3 records (88 bytes) nor the 2 records to keep (48 bytes)"},
+        {17, 3, {true, false, true},  // more than an incomplete record beyond the last one
+         "it holds 136 bytes, which is neither its 3 records (88 bytes) nor the 2 records to keep (48 bytes)"},
         {11, 3, {true, false}, "the record list does not cover its 3 records"},
     };
     for (const auto& c : cases) {

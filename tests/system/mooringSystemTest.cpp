@@ -247,19 +247,19 @@ TEST_F(systemCleaning, restartedRunKeepsTheLastRecordOfEveryTime) {
     EXPECT_EQ(bodyRecords(), kept);
 }
 
-TEST_F(systemCleaning, failedRepairIsReportedAndTheOtherFilesAreStillRepaired) {
+TEST_F(systemCleaning, failedRepairIsReportedAndLeavesEveryFileAsItWas) {
     folder.times = {0.0, 1.0, 2.0, 1.0, 2.0};
     const auto sys = build();
-    // A leftover of an earlier repair blocks the repair of cable1.dat.
-    test::writeText(dir.file("tmp_cable1.dat"), "");
+    // A folder in the place of its copy blocks the repair of cable1.dat.
+    std::filesystem::create_directory(dir.file("tmp_cable1.dat"));
     testing::internal::CaptureStdout();
     const bool ok = sys->printCloseAndClean(dir.str());
     testing::internal::GetCapturedStdout();
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(cableRecords().size(), 5u);
-    EXPECT_EQ(test::readLines(dir.file("time.dat")), (std::vector<std::string>{"0", "1", "2"}));
-    EXPECT_EQ(bodyRecords().size(), 3u);
+    EXPECT_EQ(test::readLines(dir.file("time.dat")), (std::vector<std::string>{"0", "1", "2", "1", "2"}));
+    EXPECT_EQ(bodyRecords().size(), 5u);
 }
 
 }  // namespace

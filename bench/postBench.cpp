@@ -1,0 +1,447 @@
+// Speed and memory of the post-processing commands on a long run. Writes a
+// results folder with the project's results writer (4 cables of 50 elements
+// of order 4 in 3 dimensions, 5000 stored times by default), once binary and
+// once text, and measures, as whole processes:
+//   -print (all variables, every stored time), -vtk,
+//   -print -dt <stored step>, -print -timeList <every stored time>,
+//   a floor program that only reads the same records and writes as many
+//   values with the same conversion (binary),
+//   -clean on a restarted copy, against copying that copy's files over an
+//   earlier copy (both replace every file).
+// The commands run in rounds, one run of each per round. Prints the median
+// wall time and the peak resident memory of each, and for each target the
+// median over the rounds of the ratio within a round; ends with exit code 1
+// when a target is missed or a command fails. --smoke runs a small folder
+// once and only checks that every command runs within the memory bound.
+// --form measures one form only; --keep leaves the folders in DIR.
+//
+// Usage: bench_post [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/resultsWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kelva::test;
+
+constexpr int cableCount = 4;
+constexpr int elementCount = 50;
+constexpr int elementOrder = 4;
+constexpr double timeStep = 0.05;
+constexpr double memoryLimitMiB = 64.0;
+constexpr double walkTarget = 1.25;   // listed / fixed-step walk against the all-stored walk
+constexpr double floorTarget = 2.0;   // -print against the floor program
+constexpr double cleanTarget = 1.5;   // -clean against copying the files
+
+struct options {
+    int times = 5000;
+    int repeat = 3;
+    std::string dir = "/tmp/kelva_postbench";
+    bool smoke = false;
+    bool keep = false;
+    std::vector<bool> forms = {true, false};  // binary, text
+};
+
+options parse(int argc, char** argv) {
+    options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--times" && hasValue)
+            o.times = std::atoi(argv[++i]);
+        else if (a == "--repeat" && hasValue)
+            o.repeat = std::atoi(argv[++i]);
+        else if (a == "--dir" && hasValue)
+            o.dir = argv[++i];
+        else if (a == "--smoke")
+            o.smoke = true;
+        else if (a == "--keep")
+            o.keep = true;
+        else if (a == "--form" && hasValue && (std::string(argv[i + 1]) == "binary" || std::string(argv[i + 1]) == "text"))
+            o.forms = {std::string(argv[++i]) == "binary"};
+        else {
+            std::fprintf(stderr, "usage: %s [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep]\n",
+                         argv[0]);
+            std::exit(2);
+        }
+    }
+    if (o.smoke) {
+        o.times = 200;
+        o.repeat = 1;
+    }
+    o.times = std::max(o.times, 10);
+    o.repeat = std::max(o.repeat, 1);
+    return o;
+}
+
+// ---- the results folder ----
+
+// Four straight lines from seabed anchors to one fairlead, stretched and
+// moving differently at every record, with a small ripple on every modal
+// coefficient so that no stored or printed value is a round number.
+resultsFolder benchFolder(const std::string& path, int times, bool binary) {
+    resultsFolder f;
+    f.folder = path;
+    f.binary = binary;
+    f.times.clear();
+    for (int k = 0; k < times; ++k) f.times.push_back(timeStep * k);
+    const double anchors[cableCount][3] = {{-400, 0, -100}, {400, 0, -100}, {0, -400, -100}, {0, 400, -100}};
+    const double fairlead[3] = {0, 0, -5};
+    f.vertexLocations = {2, fairlead[0], fairlead[1], fairlead[2]};
+    std::vector<straightLine> lines;
+    f.cables.clear();
+    for (int c = 0; c < cableCount; ++c) {
+        storedCable cable;
+        cable.name = "cable" + std::to_string(c + 1);
+        cable.startVertex = c == 0 ? 1 : c + 2;
+        cable.endVertex = 2;
+        cable.gamma0 = 100.0;
+        cable.EA = 5e8;
+        cable.mesh = std::vector<storedElement>(elementCount, storedElement{elementOrder, 0, 0});
+        double direction[3];
+        double length = 0.0;
+        for (int d = 0; d < 3; ++d) {
+            direction[d] = fairlead[d] - anchors[c][d];
+            length += direction[d] * direction[d];
+        }
+        cable.length = std::sqrt(length);
+        for (double& x : direction) x /= cable.length;
+        f.cables.push_back(cable);
+        f.vertexLocations.insert(f.vertexLocations.end(),
+                                 {static_cast<double>(cable.startVertex), anchors[c][0], anchors[c][1], anchors[c][2]});
+        lines.push_back(straightLine{{anchors[c][0], anchors[c][1], anchors[c][2]},
+                                     {direction[0], direction[1], direction[2]},
+                                     0.0,
+                                     {0.0, 0.0, 0.0},
+                                     cable.length});
+    }
+    f.extraKeys =
+        "gravity = 9.81\nwaterDensity = 1025\nwaterLevel = 0\n"
+        "ground.type = springDampGround\nground.level = -100\nground.stiffness = 1e6\n"
+        "bc1.mode = fixed\nbc1.vertex = 1\nbc3.mode = fixed\nbc3.vertex = 3\n"
+        "bc4.mode = fixed\nbc4.vertex = 4\nbc5.mode = fixed\nbc5.vertex = 5\n"
+        "bc2.mode = sine\nbc2.vertex = 2\nbc2.amplitude = [5 0 2]\nbc2.frequency = 0.05\n";
+    const resultsFolder shape = f;
+    f.modal = [shape, lines](int cable, int record, double time) {
+        std::vector<straightLine> moved = lines;
+        straightLine& line = moved[cable];
+        line.strain = 0.002 + 0.001 * std::sin(0.3 * time + cable);
+        for (int d = 0; d < 3; ++d) line.momentum[d] = 0.5 * std::cos(0.2 * time + d + cable);
+        std::vector<double> values = straightLines(shape, moved)(cable, record, time);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] += 1e-4 * std::sin(0.7 * static_cast<double>(i) + 0.3 * record + cable);
+        return values;
+    };
+    return f;
+}
+
+// Copy of a results folder as a run leaves it that crashed after record
+// crash and restarted from record restart (0-based): every record file holds
+// its records 0 .. crash - 1, then restart .. end again. The mesh files and
+// setup.txt are copied as they are.
+void writeRestartedCopy(const resultsFolder& f, const std::string& to, int crash, int restart) {
+    fs::create_directories(to);
+    const int records = static_cast<int>(f.times.size());
+    for (const auto& entry : fs::directory_iterator(f.folder)) {
+        if (!entry.is_regular_file()) continue;  // outputs of earlier commands
+        const std::string name = entry.path().filename().string();
+        const std::string target = to + "/" + name;
+        const bool lineRecords = name == "time.dat" || !f.binary;
+        if (name == "setup.txt" || name.ends_with("_mesh.dat")) {
+            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (lineRecords) {
+            std::vector<std::string> tail;
+            std::string line;
+            for (int k = 0; k < records && std::getline(in, line); ++k) {
+                if (k < crash) out << line << '\n';
+                if (k >= restart) tail.push_back(line);
+            }
+            for (const std::string& l : tail) out << l << '\n';
+            continue;
+        }
+        const std::size_t size = static_cast<std::size_t>(fs::file_size(entry.path())) / records;
+        std::vector<char> record(size);
+        for (int k = 0; k < crash && in.read(record.data(), static_cast<std::streamsize>(size)); ++k)
+            out.write(record.data(), static_cast<std::streamsize>(size));
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(size) * restart);
+        while (in.read(record.data(), static_cast<std::streamsize>(size)))
+            out.write(record.data(), static_cast<std::streamsize>(size));
+    }
+}
+
+// ---- measuring ----
+
+struct run {
+    double seconds = 0.0;
+    double peakMiB = 0.0;
+    int exitCode = 0;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One whole process, its output appended to log; peak memory from the
+// kernel's accounting of that child.
+run runProcess(const std::vector<std::string>& args, const std::string& log) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (fd >= 0) {
+            ::dup2(fd, STDOUT_FILENO);
+            ::dup2(fd, STDERR_FILENO);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    run r;
+    r.seconds = secondsSince(start);
+    r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+// Every file of a folder copied through one fixed buffer over the files of
+// an earlier copy, as a repair must at least read every file and replace it.
+double copyFolder(const std::string& from, const std::string& to) {
+    fs::create_directories(to);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<char> buffer(1 << 20);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        if (!entry.is_regular_file()) continue;
+        const int in = ::open(entry.path().c_str(), O_RDONLY);
+        const int out = ::open((to + "/" + entry.path().filename().string()).c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                               0644);
+        ssize_t got = 0;
+        while ((got = ::read(in, buffer.data(), buffer.size())) > 0)
+            if (::write(out, buffer.data(), static_cast<std::size_t>(got)) != got) break;
+        ::close(in);
+        ::close(out);
+    }
+    return secondsSince(start);
+}
+
+struct figure {
+    std::string name;
+    std::vector<run> runs;
+    double median() const {
+        std::vector<double> s;
+        for (const run& r : runs) s.push_back(r.seconds);
+        std::sort(s.begin(), s.end());
+        return s.empty() ? 0.0 : s[s.size() / 2];
+    }
+    double peak() const {
+        double p = 0.0;
+        for (const run& r : runs) p = std::max(p, r.peakMiB);
+        return p;
+    }
+    bool failed() const {
+        return std::any_of(runs.begin(), runs.end(), [](const run& r) { return r.exitCode != 0; });
+    }
+};
+
+// One run of each command per round, round after round, so that a drift of
+// the machine's speed touches every command alike.
+// Before each run the outputs of the run before are removed and every file
+// written so far is flushed to disk, so that no run pays for another's writes.
+std::vector<figure> measureRounds(int repeat, const std::vector<std::pair<std::string, std::function<run()>>>& commands,
+                                  const std::function<void()>& clearOutputs) {
+    std::vector<figure> figures;
+    for (const auto& c : commands) figures.push_back(figure{c.first, {}});
+    for (int i = 0; i < repeat; ++i) {
+        for (std::size_t c = 0; c < commands.size(); ++c) {
+            clearOutputs();
+            ::sync();
+            figures[c].runs.push_back(commands[c].second());
+        }
+    }
+    clearOutputs();
+    return figures;
+}
+
+// The first line of every table of a -print run, for the floor program.
+void keepFirstRows(const std::string& processed, const std::string& to) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(processed)) {
+        std::ifstream in(entry.path());
+        std::string line;
+        std::getline(in, line);
+        std::ofstream(to + "/" + entry.path().filename().string(), std::ios::binary) << line << '\n';
+    }
+}
+
+// The median over the rounds of a's time over b's time in the same round.
+double pairedRatio(const figure& a, const figure& b) {
+    std::vector<double> r;
+    for (std::size_t i = 0; i < a.runs.size() && i < b.runs.size(); ++i) r.push_back(a.runs[i].seconds / b.runs[i].seconds);
+    std::sort(r.begin(), r.end());
+    return r.empty() ? 0.0 : r[r.size() / 2];
+}
+
+void printFigure(const figure& f) {
+    double lo = 1e300;
+    double hi = 0.0;
+    for (const run& r : f.runs) {
+        lo = std::min(lo, r.seconds);
+        hi = std::max(hi, r.seconds);
+    }
+    std::printf("  %-38s %9.3f s  (%.3f .. %.3f)  %8.1f MiB%s\n", f.name.c_str(), f.median(), lo, hi, f.peak(),
+                f.failed() ? "  FAILED" : "");
+}
+
+struct verdicts {
+    bool smoke = false;
+    bool ok = true;
+    void ratio(const std::string& what, double value, double target) {
+        const bool met = value <= target;
+        std::printf("  %-52s %6.3f  (target <= %.2f)  %s\n", what.c_str(), value, target,
+                    smoke ? "(not judged at smoke size)" : (met ? "met" : "MISSED"));
+        if (!smoke && !met) ok = false;
+    }
+    void memory(const figure& f) {
+        if (f.failed()) ok = false;
+        if (f.peak() > memoryLimitMiB) {
+            std::printf("  %s: peak memory %.1f MiB above %.0f MiB  MISSED\n", f.name.c_str(), f.peak(), memoryLimitMiB);
+            ok = false;
+        }
+    }
+};
+
+// The walks of one folder form, and for the binary form the floor program.
+void benchForm(const options& o, const resultsFolder& folder, const std::string& form, const std::string& log,
+               verdicts& v) {
+    const std::string exe = KELVA_EXE;
+    const std::string timeList = o.dir + "/" + form + "_timeList.txt";
+    fs::copy_file(folder.folder + "/time.dat", timeList, fs::copy_options::overwrite_existing);
+    char step[32];
+    std::snprintf(step, sizeof step, "%.17g", timeStep);
+    auto kelva = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {exe, folder.folder});
+        return [args, log] { return runProcess(args, log); };
+    };
+    std::vector<std::pair<std::string, std::function<run()>>> commands = {
+        {"-print (all stored times)", kelva({"-print"})},
+        {"-print -dt <stored step>", kelva({"-print", "-dt", step})},
+        {"-print -timeList <every stored time>", kelva({"-print", "-timeList", timeList})},
+        {"-vtk", kelva({"-vtk"})},
+    };
+    // One run not measured: it brings the folder into the page cache and
+    // leaves the tables whose values the floor program writes.
+    runProcess({exe, folder.folder, "-print"}, log);
+    const std::string samples = o.dir + "/samples";
+    keepFirstRows(folder.folder + "/processed", samples);
+    if (folder.binary) {
+        std::vector<std::string> args = {KELVA_PRINT_FLOOR, folder.folder, samples, o.dir + "/floor", "3"};
+        for (const storedCable& c : folder.cables) args.push_back(c.outputName());
+        commands.insert(commands.begin() + 1,
+                        {"floor: read records, write values", [args, log] { return runProcess(args, log); }});
+    }
+    std::printf("%s folder, %zu stored times:\n", form.c_str(), folder.times.size());
+    const std::vector<figure> figures = measureRounds(o.repeat, commands, [&] {
+        for (const std::string& outputs : {folder.folder + "/processed", folder.folder + "/VTK", o.dir + "/floor"})
+            fs::remove_all(outputs);
+    });
+    for (const figure& f : figures) {
+        printFigure(f);
+        v.memory(f);
+    }
+    auto named = [&](const std::string& prefix) {
+        return *std::find_if(figures.begin(), figures.end(), [&](const figure& f) { return f.name.starts_with(prefix); });
+    };
+    const figure& all = named("-print (all");
+    v.ratio(form + ": listed-times walk / all-stored-times walk", pairedRatio(named("-print -timeList"), all),
+            walkTarget);
+    v.ratio(form + ": fixed-step walk / all-stored-times walk", pairedRatio(named("-print -dt"), all), walkTarget);
+    if (folder.binary) {
+        v.ratio("binary: -print (all variables) / floor program", pairedRatio(all, named("floor")), floorTarget);
+    }
+    fs::remove_all(samples);
+}
+
+void benchClean(const options& o, const resultsFolder& folder, const std::string& form, const std::string& log,
+                verdicts& v) {
+    const int records = static_cast<int>(folder.times.size());
+    const std::string source = o.dir + "/" + form + "_restarted";
+    const std::string work = o.dir + "/" + form + "_cleaned";
+    writeRestartedCopy(folder, source, records - records / 10, records - records / 5);
+    figure copy{"copying the restarted copy's files", {}};
+    figure clean{"-clean on the restarted copy", {}};
+    copyFolder(source, work);  // so that every measured copy replaces files, as the repair does
+    for (int i = 0; i < o.repeat; ++i) {
+        ::sync();
+        copy.runs.push_back(run{copyFolder(source, work), 0.0, 0});
+        ::sync();
+        clean.runs.push_back(runProcess({KELVA_EXE, work, "-clean"}, log));
+    }
+    std::printf("%s restarted copy:\n", form.c_str());
+    printFigure(copy);
+    printFigure(clean);
+    v.memory(clean);
+    v.ratio(form + ": -clean / copying the files", pairedRatio(clean, copy), cleanTarget);
+    fs::remove_all(source);
+    fs::remove_all(work);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const options o = parse(argc, argv);
+    fs::remove_all(o.dir);
+    fs::create_directories(o.dir);
+    const std::string log = o.dir + "/commands.log";
+    verdicts v;
+    v.smoke = o.smoke;
+    std::printf("Results folders: %d cables of %d elements of order %d, 3 dimensions, %d stored times, in %s\n",
+                cableCount, elementCount, elementOrder, o.times, o.dir.c_str());
+    std::printf("Wall times: median of %d rounds (min .. max); memory: peak resident set of the process;\n"
+                "ratios: median over the rounds of the ratio within a round.\n",
+                o.repeat);
+
+    for (const bool binary : o.forms) {
+        const std::string form = binary ? "binary" : "text";
+        const resultsFolder folder = benchFolder(o.dir + "/" + form, o.times, binary);
+        fs::create_directories(folder.folder);
+        const auto start = std::chrono::steady_clock::now();
+        writeResults(folder);
+        std::printf("Wrote the %s folder in %.1f s\n", form.c_str(), secondsSince(start));
+        benchForm(o, folder, form, log, v);
+        benchClean(o, folder, form, log, v);
+        if (!o.keep) fs::remove_all(folder.folder);
+    }
+    std::printf("Peak resident memory bound: %.0f MiB for every command.\n", memoryLimitMiB);
+    if (!o.keep) fs::remove_all(o.dir);
+    if (!v.ok)
+        std::printf("Some targets were MISSED or a command failed (see above).\n");
+    else
+        std::printf("%s\n", o.smoke ? "Every command ran within the memory bound." : "All targets met.");
+    return v.ok ? 0 : 1;
+}

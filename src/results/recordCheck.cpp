@@ -1,0 +1,228 @@
+#include "results/recordCheck.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "bodies/dynamicRigidBody.h"
+#include "cable/cable.h"
+#include "input/printer.h"
+
+namespace kelva {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t bodyRecordBytes = sizeof(double) * (dynamicRigidBody::nState + 1);
+
+std::string plural(std::uint64_t n, const std::string& what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+std::string text(double x) {
+    std::ostringstream s;
+    s << x;
+    return s.str();
+}
+
+// A record time is written by the run together with its line of time.dat;
+// text and binary forms of the same time differ at most in the last digits.
+bool sameTime(double recordTime, double lineTime) {
+    return std::fabs(recordTime - lineTime) <= 1e-8 * std::max(1.0, std::fabs(lineTime));
+}
+
+// The leading number of a line of time.dat, read as the time search reads it;
+// false when the line does not start with a finite number.
+bool leadingTime(const std::string& line, double& time) {
+    const char* first = line.data();
+    const char* last = first + line.size();
+    while (first != last && std::isspace(static_cast<unsigned char>(*first))) ++first;
+    if (first != last && *first == '+') ++first;
+    const auto [end, ec] = std::from_chars(first, last, time);
+    return ec == std::errc() && end != first && std::isfinite(time);
+}
+
+// The start of a damaged line, printable whatever bytes it holds.
+std::string excerpt(const std::string& line) {
+    constexpr std::size_t shown = 40;
+    std::string out;
+    for (char c : line.substr(0, shown)) out += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+    return line.size() > shown ? out + "..." : out;
+}
+
+std::uint64_t sizeOf(const std::string& path) {
+    std::error_code ec;
+    const std::uint64_t size = fs::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+// Why a record could not be read from a file.
+std::string unreadReason(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return "the file is missing";
+    if (::access(path.c_str(), R_OK | W_OK) != 0) return "the file cannot be opened for reading and appending";
+    const std::uint64_t size = sizeOf(path);
+    if (size == 0) return "the file is empty";
+    return "the file ends before it is complete (it holds " + plural(size, "byte") + ")";
+}
+
+// Whether the first line of a mesh file starts with a number.
+bool holdsMeshLine(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    std::istringstream values(line);
+    double time = 0.0;
+    return static_cast<bool>(values >> time);
+}
+
+// Empties the noted times when a check ends, also when a fatal report ends it
+// by an exception (a harness that outlives fatal reports).
+struct clearOnExit {
+    std::vector<double>& times;
+    ~clearOnExit() { times.clear(); }
+};
+
+// A file cut off by a run that stopped while writing, as opposed to one that is not there to read.
+bool endsEarly(const std::string& reason) {
+    return reason.rfind("the file ends", 0) == 0 || reason == "the file is empty";
+}
+
+}  // namespace
+
+void recordCheck::open(const std::string& folder, const std::vector<cable*>& cables,
+                       const std::vector<dynamicRigidBody*>& bodies) {
+    m_files.clear();
+    m_read.clear();
+    readTimes(folder + "/time.dat");
+    for (const cable* c : cables) {
+        const std::uint64_t values = 1 + 4ULL * c->dim() * static_cast<std::uint64_t>(std::max(c->nModes(), 0));
+        const std::string name = folder + "/" + c->outputName();
+        if (c->binaryResults())
+            add({name + ".dat", c, sizeof(double) * values, 0, name + "_mesh.dat"});
+        else
+            add({name + ".dat", c, 0, 0, ""});
+    }
+    for (const dynamicRigidBody* b : bodies) add({folder + "/" + b->name() + ".dat", nullptr, bodyRecordBytes, 0, ""});
+}
+
+void recordCheck::readTimes(const std::string& path) {
+    m_times.clear();
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        double time = 0.0;
+        if (!leadingTime(line, time))
+            printer::fatalMessage("FATAL ERROR: Line " + std::to_string(m_times.size() + 1) + " of " + path +
+                                  " holds no finite time: \"" + excerpt(line) + "\"");
+        m_times.push_back(time);
+    }
+}
+
+void recordCheck::add(file f) {
+    if (f.recordBytes > 0) {
+        const std::uint64_t size = sizeOf(f.path);
+        f.completeRecords = size / f.recordBytes;
+        const std::uint64_t tail = size % f.recordBytes;
+        // An incomplete record that time.dat lists is reported when a walk reaches it.
+        if (tail > 0 && f.completeRecords >= m_times.size())
+            std::cout << "WARNING: " << f.path << " ends with " << plural(tail, "byte")
+                      << " of an incomplete record after its " << plural(f.completeRecords, "complete record")
+                      << ", as a run that stopped while writing leaves it; they are not read." << std::endl;
+    }
+    m_files.push_back(std::move(f));
+}
+
+void recordCheck::note(double time) { m_read.push_back(time); }
+
+recordCheck::outcome recordCheck::outcomeOf(const file& f, int k, double time) const {
+    if (f.owner != nullptr) {
+        switch (f.owner->state().lastRecord()) {
+            case recordRead::whole:
+                return outcome::whole;
+            case recordRead::cutAtEnd:
+                return outcome::cutAtEnd;
+            default:
+                return outcome::malformed;
+        }
+    }
+    // A body reports a record it could not read with the time -1.
+    if (time != -1.0) return outcome::whole;
+    const bool stored = k >= 1 && static_cast<std::uint64_t>(k) <= f.completeRecords;
+    return stored && !endsEarly(unreadReason(f.path)) ? outcome::whole : outcome::cutAtEnd;
+}
+
+std::string recordCheck::recordName(int k) const {
+    std::string name = "record " + std::to_string(k);
+    if (k >= 1 && k <= storedTimes()) name += " (time " + text(m_times[k - 1]) + ")";
+    return name;
+}
+
+std::string recordCheck::reasonFor(const file& f) {
+    if (!f.meshPath.empty() && !holdsMeshLine(f.meshPath))
+        return "its records cannot be found, since " + f.meshPath + " holds no mesh line";
+    return unreadReason(f.path);
+}
+
+void recordCheck::reportUnread(const file& f, int k, const std::string& reason) const {
+    printer::fatalMessage("FATAL ERROR: Could not read " + recordName(k) + " of " + f.path + ": " + reason + ".");
+}
+
+void recordCheck::checkTime(const file& f, int k, double time) const {
+    if (k < 1 || k > storedTimes() || sameTime(time, m_times[k - 1])) return;
+    std::string message = "FATAL ERROR: Record " + std::to_string(k) + " of " + f.path + " holds the time " +
+                          text(time) + " where line " + std::to_string(k) + " of time.dat holds " +
+                          text(m_times[k - 1]) + ": the file does not belong to this time.dat";
+    if (f.recordBytes > 0)
+        message += ", or its records are not " + std::to_string(f.recordBytes / sizeof(double)) + " doubles long";
+    printer::fatalMessage(message + ".");
+}
+
+void recordCheck::require(int k) {
+    const std::vector<double>& read = m_read;
+    const clearOnExit cleared{m_read};
+    for (std::size_t i = 0; i < m_files.size() && i < read.size(); ++i) {
+        const file& f = m_files[i];
+        switch (outcomeOf(f, k, read[i])) {
+            case outcome::whole:
+                checkTime(f, k, read[i]);
+                break;
+            case outcome::cutAtEnd:
+                reportUnread(f, k, reasonFor(f));
+            case outcome::malformed:
+                reportUnread(f, k, "its line does not hold the values of one record of cable " + f.owner->keyName());
+        }
+    }
+}
+
+bool recordCheck::readOn(int k) {
+    const std::vector<double>& read = m_read;
+    const clearOnExit cleared{m_read};
+    for (std::size_t i = 0; i < m_files.size() && i < read.size(); ++i) {
+        const file& f = m_files[i];
+        const outcome o = outcomeOf(f, k, read[i]);
+        if (o == outcome::malformed)
+            reportUnread(f, k, "its line does not hold the values of one record of cable " + f.owner->keyName());
+        if (o == outcome::whole) {
+            if (k > 0) checkTime(f, k, read[i]);
+            continue;
+        }
+        if (k <= 0) return false;
+        const std::string reason = reasonFor(f);
+        if (!endsEarly(reason)) reportUnread(f, k, reason);
+        std::cout << "WARNING: " << f.path << " ends before " << recordName(k)
+                  << " is complete, as a run that stopped while writing leaves it; no later stored time is read."
+                  << std::endl;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kelva

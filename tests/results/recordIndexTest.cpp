@@ -1,0 +1,192 @@
+// The indexes built once over the stored files against the line-by-line
+// helpers they stand in for: the record a time search picks (with its warning
+// text and error), the position after k lines, and the mode total of the
+// first n mesh lines. Each case compares both on the same file content, for
+// ordinary, restarted, tied, malformed and random time files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/reader.h"
+#include "results/lineIndex.h"
+#include "results/meshModeTotals.h"
+#include "results/timeIndex.h"
+
+namespace kelva {
+namespace {
+
+// The record found and everything printed while finding it.
+struct searchResult {
+    int line = 0;
+    std::string printed;
+};
+
+class captureOutput {
+public:
+    captureOutput() : m_old(std::cout.rdbuf(m_text.rdbuf())) {}
+    ~captureOutput() { std::cout.rdbuf(m_old); }
+    std::string text() const { return m_text.str(); }
+
+private:
+    std::ostringstream m_text;
+    std::streambuf* m_old;
+};
+
+searchResult plainSearch(const std::string& file, double time, double tolerance) {
+    std::istringstream stream(file);
+    captureOutput out;
+    const int line = reader::findStartTimeLine(stream, time, tolerance);
+    return {line, out.text()};
+}
+
+searchResult indexedSearch(const timeIndex& index, double time, double tolerance) {
+    captureOutput out;
+    const int line = index.find(time, tolerance);
+    return {line, out.text()};
+}
+
+// Every stored time, points between and around them, the tolerance edges and
+// times no error can reach.
+std::vector<double> queriesFor(const std::vector<double>& stored) {
+    std::vector<double> q = {0.0, -1.0, 1e30, -1e30, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const double t = stored[i];
+        for (const double d : {0.0, 5e-9, -5e-9, 1e-8, -1e-8, 2e-8, 0.5, -0.5, 1e-3}) q.push_back(t + d);
+        if (i + 1 < stored.size()) q.push_back(0.5 * (t + stored[i + 1]));
+    }
+    return q;
+}
+
+void expectSameSearches(const std::string& file, const std::vector<double>& queries, const std::string& label) {
+    std::istringstream stream(file);
+    timeIndex index;
+    index.build(stream);
+    for (const double tolerance : {1e-8, 1e-10, 0.3}) {
+        for (const double t : queries) {
+            const searchResult plain = plainSearch(file, t, tolerance);
+            const searchResult indexed = indexedSearch(index, t, tolerance);
+            EXPECT_EQ(indexed.line, plain.line) << label << ": t = " << t << ", tolerance " << tolerance;
+            EXPECT_EQ(indexed.printed, plain.printed) << label << ": t = " << t << ", tolerance " << tolerance;
+        }
+    }
+}
+
+std::string timeFile(const std::vector<double>& times) {
+    std::ostringstream s;
+    s.precision(16);
+    for (const double t : times) s << t << "\n";
+    return s.str();
+}
+
+struct timeFileCase {
+    const char* name;
+    std::string content;
+    std::vector<double> stored;  // the times the queries are built around
+};
+
+std::vector<timeFileCase> timeFileCases() {
+    auto of = [](const char* name, std::vector<double> t) { return timeFileCase{name, timeFile(t), t}; };
+    return {
+        of("increasing", {0, 0.25, 0.5, 0.75, 1}),
+        of("restarted", {0, 1, 2, 3, 2, 3, 4}),
+        of("restarted twice", {0, 1, 2, 1, 2, 1, 2, 3}),
+        of("one time", {0}),
+        of("equal errors either side", {0, 0.25, 0.5}),
+        of("later line of equal error first in time", {0.5, 0.25, 0}),
+        of("times closer than the tolerance", {0, 5e-9, 1e-8, 1.5e-8, 3e-8, 1e-8}),
+        of("all equal", {2, 2, 2, 2}),
+        of("decreasing", {4, 3, 2, 1, 0}),
+        of("negative and huge", {-5, -1e25, 1e25, 3}),
+        of("rounded sums", {0.1, 0.2, 0.30000000000000004, 0.3, 0.1 + 0.2}),
+        {"empty", "", {}},
+        {"blank lines and extra columns", "0 9 9\n\n\n1\t7\n  2\n\n", {0, 1, 2}},
+        {"text line ends the search", "0\n1\nabc\n2\n", {0, 1, 2}},
+        {"last line without line end", "0\n1\n2", {0, 1, 2}},
+        {"carriage returns", "0\r\n1\r\n2\r\n", {0, 1, 2}},
+    };
+}
+
+TEST(timeIndex, findsTheRecordAndWarningOfTheLineByLineSearch) {
+    for (const timeFileCase& c : timeFileCases()) expectSameSearches(c.content, queriesFor(c.stored), c.name);
+}
+
+// Random files over a few distinct times, so that repeats and ties are common.
+TEST(timeIndex, findsTheRecordOfTheLineByLineSearchOnRandomFiles) {
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 60; ++trial) {
+        std::uniform_int_distribution<int> length(0, 40);
+        std::uniform_int_distribution<int> grid(0, 12);
+        std::vector<double> stored(static_cast<std::size_t>(length(random)));
+        for (double& t : stored) t = 0.25 * grid(random) + (grid(random) == 0 ? 3e-9 : 0.0);
+        std::vector<double> queries = queriesFor(stored);
+        for (int i = 0; i < 20; ++i) queries.push_back(0.01 * std::uniform_int_distribution<int>(-50, 350)(random));
+        expectSameSearches(timeFile(stored), queries, "random file " + std::to_string(trial));
+    }
+}
+
+// The position reached by reading k lines, or -1 when the stream ran out.
+std::streamoff skippedTo(const std::string& file, int k) {
+    std::istringstream stream(file);
+    if (!reader::skipForward(stream, k)) return -1;
+    return stream.tellg();
+}
+
+TEST(lineIndex, standsWhereReadingKLinesStands) {
+    std::string longLines;
+    for (int i = 0; i < 5; ++i) longLines += std::string(70000 + 13 * i, '7') + "\n";
+    const std::vector<std::string> files = {"", "\n", "0\n1\n2\n", "0\n1\n2", "\n\n\nx\n", "a\r\nb\r\n", longLines,
+                                            longLines + "tail"};
+    for (const std::string& file : files) {
+        std::istringstream stream(file);
+        lineIndex index;
+        index.build(stream);
+        for (int k = 0; k <= index.lineEnds() + 2; ++k)
+            EXPECT_EQ(index.afterLines(k), skippedTo(file, k)) << "k = " << k << " in a file of " << file.size()
+                                                               << " bytes";
+    }
+}
+
+TEST(timeIndex, standsWhereReadingKLinesOfTheTimeFileStands) {
+    for (const timeFileCase& c : timeFileCases()) {
+        std::istringstream stream(c.content);
+        timeIndex index;
+        index.build(stream);
+        for (int k = 0; k <= index.records() + 2; ++k)
+            EXPECT_EQ(index.afterLines(k), skippedTo(c.content, k)) << c.name << ", k = " << k;
+    }
+}
+
+TEST(meshModeTotals, giveTheModeTotalOfTheFirstNMeshLines) {
+    const std::vector<std::string> files = {
+        "0\t4\t20\t25\t4 0 0\t4 0 0\t4 0 0\t4 0 0\n",               // one line stands for every record
+        "0 4 20 25\n1 2 10 50\n2 3 15 33\n",                        // one line per record
+        "0 4 20 25\n1 2 10 50",                                     // no final line end
+        "0 4 20 25\n1 2 broken\n2 3 15 33\n",                       // breaks off after the element count
+        "0 4 20 25\nx 2 10 50\n",                                   // a line without a time
+        "",
+        "\n\n0 1 5 10\n",
+        "0 1 2000000000 10\n1 1 2000000000 10\n",                 // totals beyond the range of int
+        "0 1 -2000000000 10\n",
+    };
+    for (const std::string& file : files) {
+        std::istringstream stream(file);
+        meshModeTotals totals;
+        totals.build(stream);
+        for (int n = 0; n <= 7; ++n) {
+            std::istringstream plain(file);
+            int modes = -1;
+            reader::readMeshSize(plain, n, modes);
+            EXPECT_EQ(totals.modes(n), modes) << "n = " << n << " for mesh file \"" << file << "\"";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelva
