@@ -1,0 +1,128 @@
+#include "fuzzSupport.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+
+#include "input/printer.h"
+
+namespace kelva::fuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void throwProcessEnd(int code) { throw processEnd{code}; }
+
+std::string makeScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kelvaFuzz.XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    return pattern;
+}
+
+}  // namespace
+
+void surviveFatalReports() { printer::setExitHandler(throwProcessEnd); }
+
+const std::string& scratchFolder() {
+    // Never destroyed, so that the removal at exit still knows the path.
+    static const std::string* folder = [] {
+        auto* path = new std::string(makeScratchFolder());
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(scratchFolder(), ec);
+        });
+        return path;
+    }();
+    return *folder;
+}
+
+std::string freshFolder(const std::string& path) {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    fs::create_directories(path);
+    return path;
+}
+
+void writeFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    require(static_cast<bool>(out), "could not write the scratch file " + path);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+std::vector<std::string> sections(std::string_view text, std::size_t count) {
+    static constexpr std::string_view separator = "#--\n";
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (parts.size() + 1 < count) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) break;
+        parts.emplace_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    parts.emplace_back(text.substr(std::min(start, text.size())));
+    parts.resize(count);
+    return parts;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+std::vector<bool> causalKeep(const std::string& timeFile) {
+    std::vector<double> T;
+    for (const std::string& line : linesOf(timeFile)) {
+        std::istringstream in(line);
+        double t = 0.0;
+        T.push_back(in >> t ? t : std::numeric_limits<double>::infinity());
+    }
+    std::vector<bool> keep(T.size(), false);
+    for (std::size_t s = 0; s < T.size();) {
+        std::size_t j = s;
+        for (std::size_t i = s; i < T.size(); ++i)
+            if (std::fabs(T[i] - T[s]) < 1e-8) j = i;
+        keep[j] = true;
+        s = j + 1;
+    }
+    return keep;
+}
+
+std::string keptLines(const std::string& file, const std::vector<bool>& keep) {
+    std::istringstream in(file);
+    std::string out;
+    std::string line;
+    for (std::size_t i = 0; i < keep.size() && std::getline(in, line); ++i)
+        if (keep[i]) out += line + "\n";
+    return out;
+}
+
+void require(bool holds, const std::string& what) {
+    if (holds) return;
+    std::cerr << "\nFUZZ CHECK FAILED: " << what << std::endl;
+    std::abort();
+}
+
+}  // namespace kelva::fuzz

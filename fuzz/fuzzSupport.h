@@ -1,0 +1,52 @@
+// Shared pieces of the fuzz targets: surviving the fatal reports of the
+// library, a scratch folder per fuzzing process, whole-file reads and writes,
+// the splitting of one input into sections, and the checks whose failure
+// libFuzzer reports as a crash.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelva::fuzz {
+
+// Thrown instead of ending the process when the library makes a fatal report.
+struct processEnd {
+    int code;
+};
+
+// Makes every fatal report throw processEnd (once per process).
+void surviveFatalReports();
+
+// A folder of this process under the system temp directory, removed at exit.
+const std::string& scratchFolder();
+
+// Empties a folder (created when missing) and returns its path.
+std::string freshFolder(const std::string& path);
+
+void writeFile(const std::string& path, std::string_view bytes);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+
+// The parts of text between the separators "#--\n" (anywhere, so that a
+// binary part needs no line end before the next one), at most count of them;
+// missing parts are empty.
+std::vector<std::string> sections(std::string_view text, std::size_t count);
+
+// The lines of a text, as std::getline splits them.
+std::vector<std::string> linesOf(const std::string& text);
+
+// The causality rule of time files written out directly: from every line s
+// on, keep the last line whose time is within 1e-8 of line s, and go on after
+// it. A line without a number matches no other line.
+std::vector<bool> causalKeep(const std::string& timeFile);
+
+// The kept lines, each ended by a line feed.
+std::string keptLines(const std::string& file, const std::vector<bool>& keep);
+
+// Reports the broken property and aborts, so that libFuzzer records the input.
+void require(bool holds, const std::string& what);
+
+}  // namespace kelva::fuzz

@@ -1,0 +1,139 @@
+// Arbitrary stored results of a whole system behind a valid case: one cable
+// from a fixed anchor to a point body, with time.dat, the cable's mesh and
+// modal record files and the body's record file taken from the input. The
+// system is built at the first stored time, reloaded as the commands do, and
+// finally closed and cleaned as -clean does. Besides surviving: reloading
+// never changes a stored file; cleaning a causal folder changes none; after
+// cleaning, time.dat and the body file each hold either their original bytes
+// or exactly their kept lines or records, and all of them do when cleaning
+// reports success.
+//
+// Input sections, separated by "#--\n": a control line "<b|t> <time>
+// <next>" (format, requested time, number of reloadNext calls), time.dat, the
+// mesh file, the modal record file, the body record file.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/timeKeeper.h"
+#include "fuzzSupport.h"
+#include "input/globals.h"
+#include "input/reader.h"
+#include "system/mooringSystem.h"
+
+namespace kelva::fuzz {
+namespace {
+
+constexpr std::size_t bodyRecordBytes = 8 * 14;
+constexpr int maxReloadNext = 8;
+
+struct control {
+    bool binary = true;
+    double time = 0.0;
+    int next = 1;
+};
+
+control readControl(const std::string& line) {
+    control c;
+    std::istringstream in(line);
+    std::string format;
+    in >> format >> c.time >> c.next;
+    c.binary = format != "t";
+    c.next = std::clamp(c.next, 0, maxReloadNext);
+    return c;
+}
+
+std::string caseText(bool binary) {
+    return std::string("dimensionNumber = 3\nprint.format = ") + (binary ? "binary" : "ascii") +
+           "\nprint.mode = 0\nnumLib.pMax = 4\nnumLib.qPointsAdded = 2\nvertexLocations = [1 0 0 -50 2 100 0 -10]\n"
+           "cable1.startVertex = 1\ncable1.endVertex = 2\ncable1.length = 100\ncable1.mesh.N = 1\n"
+           "cable1.typeNumber = 1\ncableType1.gamma0 = 10\ncableType1.rho = 7850\ncableType1.diameter = 0.1\n"
+           "cableType1.materialModel.type = biLinear\ncableType1.materialModel.EA = 1e6\n"
+           "bc1.mode = fixed\nbc1.vertex = 1\n"
+           "rigidBody1.type = point\nrigidBody1.vertex = 2\nrigidBody1.mass = 1000\nrigidBody1.volume = 1\n";
+}
+
+// The kept records of a file of equal-sized records, or the original bytes
+// when the file is too short for the records of the time file.
+std::string keptRecords(const std::string& file, const std::vector<bool>& keep, std::size_t recordBytes) {
+    if (file.size() < keep.size() * recordBytes) return file;
+    std::string out;
+    for (std::size_t i = 0; i < keep.size(); ++i)
+        if (keep[i]) out += file.substr(i * recordBytes, recordBytes);
+    return out;
+}
+
+struct storedFile {
+    std::string path;
+    std::string original;
+};
+
+}  // namespace
+}  // namespace kelva::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kelva::fuzz::surviveFatalReports();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kelva::fuzz;
+    const std::vector<std::string> parts = sections(std::string(reinterpret_cast<const char*>(data), size), 5);
+    const control c = readControl(parts[0]);
+    const std::string folder = freshFolder(scratchFolder() + "/results");
+    writeFile(folder + "/setup.txt", caseText(c.binary));
+    const storedFile time{folder + "/time.dat", parts[1]};
+    const storedFile body{folder + "/rigidBody1.dat", parts[4]};
+    const std::vector<storedFile> files = {
+        time, {folder + "/cable1_mesh.dat", parts[2]}, {folder + "/cable1.dat", parts[3]}, body};
+    for (const storedFile& f : files) writeFile(f.path, f.original);
+    auto unchanged = [&] {
+        return std::all_of(files.begin(), files.end(), [](const storedFile& f) { return readFile(f.path) == f.original; });
+    };
+
+    kelva::globals::reset();
+    kelva::reader::binaryOutput = true;
+    kelva::reader r(folder);
+    kelva::timeKeeper keeper;
+    keeper.readTimeRange(folder);
+    std::unique_ptr<kelva::mooringSystem> system;
+    try {
+        system = std::make_unique<kelva::mooringSystem>(r, keeper.startTime);
+        system->reload(c.time);
+        for (int i = 0; i < c.next; ++i) system->reloadNext();
+        system->reload(keeper.endTime);
+    } catch (const processEnd& end) {
+        require(end.code == 1, "reloading stored results ended with exit code " + std::to_string(end.code));
+        system.reset();
+        require(unchanged(), "a run that stopped on a fatal report changed a stored file");
+        return 0;
+    }
+    require(unchanged(), "reloading stored results changed a stored file");
+
+    bool cleaned = false;
+    try {
+        cleaned = system->printCloseAndClean(folder);
+    } catch (const processEnd& end) {
+        require(end.code == 1, "cleaning ended with exit code " + std::to_string(end.code));
+        return 0;
+    }
+    system.reset();
+
+    const std::vector<bool> keep = causalKeep(time.original);
+    if (std::find(keep.begin(), keep.end(), false) == keep.end()) {
+        require(cleaned && unchanged(), "cleaning a causal folder changed a stored file");
+        return 0;
+    }
+    const std::string timeNow = readFile(time.path);
+    const std::string bodyNow = readFile(body.path);
+    const std::string timeKept = keptLines(time.original, keep);
+    const std::string bodyKept = keptRecords(body.original, keep, bodyRecordBytes);
+    require(timeNow == timeKept || timeNow == time.original, "cleaning damaged time.dat");
+    require(bodyNow == bodyKept || bodyNow == body.original, "cleaning damaged the body records");
+    require(!cleaned || (timeNow == timeKept && bodyNow == bodyKept), "cleaning reported success but kept other records");
+    return 0;
+}
