@@ -93,14 +93,19 @@ void postProcessingFunctions::printVTKseries(const std::string& outputName, cons
     if (out.fail()) printer::fatalMessage("FATAL ERROR: Could not write " + path);
 }
 
+std::vector<double> postProcessingFunctions::physicalTensions(cable& c) {
+    c.updateTensionMagnitude();
+    std::vector<double> tensions(c.tensionMagnitude(), c.tensionMagnitude() + c.nQ());
+    c.scaling().makeDimForce(c.nQ(), tensions.data());
+    return tensions;
+}
+
 void postProcessingFunctions::printVTK(const std::string& outputName, cable* c, int index) {
     const int n = c->nQ();
     const int dim = globals::m_dimensionNumber;
     std::vector<double> positions(c->nodalState(), c->nodalState() + dim * n);
     c->scaling().makeDimPosition(dim * n, positions.data());
-    c->updateTensionMagnitude();
-    std::vector<double> tensions(c->tensionMagnitude(), c->tensionMagnitude() + n);
-    c->scaling().makeDimForce(n, tensions.data());
+    const std::vector<double> tensions = physicalTensions(*c);
     printVTK(dim, n, outputName, c->outputName(), positions.data(), tensions.data(), index);
 }
 

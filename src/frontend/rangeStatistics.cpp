@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cable/cable.h"
+#include "frontend/postProcessingFunctions.h"
 #include "input/printer.h"
 
 namespace kelva {
@@ -99,9 +100,7 @@ long rangeStatistics::add(double time, cable& c) {
         printer::fatalMessage("FATAL ERROR: The mesh of cable " + c.outputName() +
                               " changed during the range statistics. Exiting kelvaPost.x");
     // The same path as the VTK export, so both show the same tensions.
-    c.updateTensionMagnitude();
-    std::vector<double> tensions(c.tensionMagnitude(), c.tensionMagnitude() + points());
-    c.scaling().makeDimForce(points(), tensions.data());
+    const std::vector<double> tensions = postProcessingFunctions::physicalTensions(c);
     return add(time, tensions.data(), c.strain());
 }
 
