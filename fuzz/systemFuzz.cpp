@@ -3,10 +3,9 @@
 // modal record files and the body's record file taken from the input. The
 // system is built at the first stored time, reloaded as the commands do, and
 // finally closed and cleaned as -clean does. Besides surviving: reloading
-// never changes a stored file; cleaning a causal folder changes none; after
-// cleaning, time.dat and the body file each hold either their original bytes
-// or exactly their kept lines or records, and all of them do when cleaning
-// reports success.
+// never changes a stored file; cleaning a causal folder changes none; a
+// cleaning that fails leaves every file as it was, and one that succeeds
+// leaves time.dat and the body file with exactly their kept lines or records.
 //
 // Input sections, separated by "#--\n": a control line "<b|t> <time>
 // <next>" (format, requested time, number of reloadNext calls), time.dat, the
@@ -57,10 +56,8 @@ std::string caseText(bool binary) {
            "rigidBody1.type = point\nrigidBody1.vertex = 2\nrigidBody1.mass = 1000\nrigidBody1.volume = 1\n";
 }
 
-// The kept records of a file of equal-sized records, or the original bytes
-// when the file is too short for the records of the time file.
+// The kept records of a file of equal-sized records.
 std::string keptRecords(const std::string& file, const std::vector<bool>& keep, std::size_t recordBytes) {
-    if (file.size() < keep.size() * recordBytes) return file;
     std::string out;
     for (std::size_t i = 0; i < keep.size(); ++i)
         if (keep[i]) out += file.substr(i * recordBytes, recordBytes);
@@ -115,25 +112,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(unchanged(), "reloading stored results changed a stored file");
 
     bool cleaned = false;
+    bool stopped = false;
     try {
         cleaned = system->printCloseAndClean(folder);
     } catch (const processEnd& end) {
         require(end.code == 1, "cleaning ended with exit code " + std::to_string(end.code));
-        return 0;
+        stopped = true;
     }
     system.reset();
 
     const std::vector<bool> keep = causalKeep(time.original);
     if (std::find(keep.begin(), keep.end(), false) == keep.end()) {
-        require(cleaned && unchanged(), "cleaning a causal folder changed a stored file");
+        require((cleaned || stopped) && unchanged(), "cleaning a causal folder changed a stored file");
         return 0;
     }
-    const std::string timeNow = readFile(time.path);
-    const std::string bodyNow = readFile(body.path);
-    const std::string timeKept = keptLines(time.original, keep);
-    const std::string bodyKept = keptRecords(body.original, keep, bodyRecordBytes);
-    require(timeNow == timeKept || timeNow == time.original, "cleaning damaged time.dat");
-    require(bodyNow == bodyKept || bodyNow == body.original, "cleaning damaged the body records");
-    require(!cleaned || (timeNow == timeKept && bodyNow == bodyKept), "cleaning reported success but kept other records");
+    // Every file is replaced or none, so that time.dat and the record files
+    // always describe the same records.
+    const bool repaired = readFile(time.path) == keptLines(time.original, keep) &&
+                          readFile(body.path) == keptRecords(body.original, keep, bodyRecordBytes);
+    if (cleaned) require(repaired, "cleaning reported success but kept other records");
+    if (!cleaned && !stopped) require(unchanged(), "cleaning failed and left a partly repaired folder");
+    if (stopped) require(repaired || unchanged(), "cleaning stopped and left a partly repaired folder");
     return 0;
 }
