@@ -297,12 +297,12 @@ bool mooringSystem::printCloseAndClean(const std::string& folder) {
     m_timeFile.flush();
     const timeLines lines = timeLines::read(*times);
     const restartOrder order(lines.times);
+    if (!orderable(folder, lines, order)) return false;
     if (order.keepsAll() && !lines.hasBlankLines()) {
         printClose();
         writeSPlots(folder, false);
         return true;
     }
-    if (!orderable(folder, lines, order)) return false;
     const std::vector<bool>& keep = order.kept();
     m_timeFile.close();
     if (order.keepsAll())

@@ -134,7 +134,10 @@ TEST(concurrentRuns, cleaningsAtOnceCleanTheFolderOnce) {
             if (result.output.find("not causal") != std::string::npos) ++cleanings;
         }
         EXPECT_EQ(cleanings, 1);
-        EXPECT_EQ(storedFiles(c), cleaned);
+        const auto now = storedFiles(c);
+        ASSERT_EQ(now.size(), cleaned.size());
+        for (const auto& [name, bytes] : cleaned)
+            EXPECT_TRUE(now.count(name) && now.at(name) == bytes) << name << " is not as one cleaning leaves it";
     }
 }
 
