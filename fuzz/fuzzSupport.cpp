@@ -1,5 +1,7 @@
 #include "fuzzSupport.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <sstream>
 
 #include "input/printer.h"
+#include "results/timeTolerance.h"
 
 namespace kelva::fuzz {
 
@@ -92,22 +95,39 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
+bool isBlank(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
 std::vector<bool> causalKeep(const std::string& timeFile) {
     std::vector<double> T;
     for (const std::string& line : linesOf(timeFile)) {
+        if (isBlank(line)) continue;
         std::istringstream in(line);
         double t = 0.0;
         T.push_back(in >> t ? t : std::numeric_limits<double>::infinity());
     }
+    const timeTolerance tolerance(T);
     std::vector<bool> keep(T.size(), false);
     for (std::size_t s = 0; s < T.size();) {
         std::size_t j = s;
         for (std::size_t i = s; i < T.size(); ++i)
-            if (std::fabs(T[i] - T[s]) < 1e-8) j = i;
+            if (std::fabs(T[i] - T[s]) < tolerance.at(T[s]) || T[i] == T[s]) j = i;
         keep[j] = true;
         s = j + 1;
     }
     return keep;
+}
+
+std::string keptTimeLines(const std::string& timeFile, const std::vector<bool>& keep) {
+    std::string out;
+    std::size_t record = 0;
+    for (const std::string& line : linesOf(timeFile)) {
+        if (isBlank(line)) continue;
+        if (record < keep.size() && keep[record]) out += line + "\n";
+        ++record;
+    }
+    return out;
 }
 
 std::string keptLines(const std::string& file, const std::vector<bool>& keep) {

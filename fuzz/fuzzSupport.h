@@ -38,10 +38,18 @@ std::vector<std::string> sections(std::string_view text, std::size_t count);
 // The lines of a text, as std::getline splits them.
 std::vector<std::string> linesOf(const std::string& text);
 
-// The causality rule of time files written out directly: from every line s
-// on, keep the last line whose time is within 1e-8 of line s, and go on after
-// it. A line without a number matches no other line.
+// A line of white space only: no record of a time file.
+bool isBlank(const std::string& line);
+
+// The causality rule of time files written out directly: blank lines hold no
+// record; from every record s on, keep the last record whose time is the same
+// stored time as that of record s, and go on after it. A line without a
+// number matches no other line.
 std::vector<bool> causalKeep(const std::string& timeFile);
+
+// The lines of a time file whose records are kept (blank lines dropped), each
+// ended by a line feed.
+std::string keptTimeLines(const std::string& timeFile, const std::vector<bool>& keep);
 
 // The kept lines, each ended by a line feed.
 std::string keptLines(const std::string& file, const std::vector<bool>& keep);

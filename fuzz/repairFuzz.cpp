@@ -1,10 +1,9 @@
 // Arbitrary files for the repair functions, with arbitrary keep lists and
 // record sizes. A file that holds all its records (and at most an incomplete
-// one after them) is repaired to exactly the kept lines or records; one that
-// holds exactly the kept ones is left as it is (an earlier, interrupted
-// cleaning repaired it); any other is refused and left byte-identical. No
-// temporary copy of the repair's own is left; a leftover one is removed only
-// beside a file that holds all its records.
+// one after them), or only its first ones, is repaired to exactly the kept
+// lines or records it holds; an empty file is left as it is; any other is
+// refused and left byte-identical. No temporary copy of the repair's own is
+// left; a leftover one is removed unless the file is refused.
 //
 // Input: a control line "<t|b> <keep as 0/1 digits> <n> <sizes...> [tmp]
 // [missing]", the separator "#--\n", then the file. "t" repairs a line file
@@ -59,30 +58,31 @@ enum class outcome { refused, leftAsItIs, repaired };
 
 // The outcome for an existing file, and the kept part when it is repaired.
 outcome expectedOutcome(const std::string& file, const request& q, std::string& out) {
-    const std::uint64_t keptCount = static_cast<std::uint64_t>(std::count(q.keep.begin(), q.keep.end(), true));
     if (!q.binary) {
         const std::uint64_t ends = static_cast<std::uint64_t>(std::count(file.begin(), file.end(), '\n'));
         const bool openTail = !file.empty() && file.back() != '\n';
         const std::uint64_t lines = ends + (openTail ? 1 : 0);
         out = keptLines(file, q.keep);
+        if (lines == 0) return outcome::leftAsItIs;
         if (lines == q.keep.size() || (lines == q.keep.size() + 1 && openTail)) return outcome::repaired;
-        return lines == keptCount ? outcome::leftAsItIs : outcome::refused;
+        return lines < q.keep.size() && !openTail ? outcome::repaired : outcome::refused;
     }
     if (q.n < 0 || q.keep.size() < static_cast<std::size_t>(q.n) || q.sizes.size() < static_cast<std::size_t>(q.n))
         return outcome::refused;
     std::uint64_t all = 0;
-    std::uint64_t kept = 0;
     std::uint64_t largest = 0;
+    bool boundary = file.empty();
     for (int i = 0; i < q.n; ++i) {
         if (q.sizes[i] < 0) return outcome::refused;
         const std::uint64_t bytes = 8 * static_cast<std::uint64_t>(q.sizes[i]);
         if (q.keep[i] && all + bytes <= file.size()) out += file.substr(all, bytes);
         all += bytes;
         largest = std::max(largest, bytes);
-        if (q.keep[i]) kept += bytes;
+        if (all <= file.size()) boundary = all == file.size();
     }
-    if (file.size() == all || (file.size() > all && file.size() - all < largest)) return outcome::repaired;
-    return file.size() == kept ? outcome::leftAsItIs : outcome::refused;
+    if (file.empty()) return outcome::leftAsItIs;
+    if (file.size() >= all && file.size() - all < std::max<std::uint64_t>(largest, 1)) return outcome::repaired;
+    return file.size() < all && boundary ? outcome::repaired : outcome::refused;
 }
 
 }  // namespace
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!fileExists(path), "a failed repair created the file");
     else
         require(readFile(path) == original, "a file that was not to be repaired changed");
-    const bool leftoverStays = q.leftoverTmp && o != outcome::repaired;
+    const bool leftoverStays = q.leftoverTmp && o == outcome::refused;
     require(leftoverStays ? readFile(tmp) == leftover : !fileExists(tmp),
             "the repair left, removed or changed a temporary copy it should not have");
     return 0;

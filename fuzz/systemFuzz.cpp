@@ -3,7 +3,8 @@
 // modal record files and the body's record file taken from the input. The
 // system is built at the first stored time, reloaded as the commands do, and
 // finally closed and cleaned as -clean does. Besides surviving: reloading
-// never changes a stored file; cleaning a causal folder changes none; a
+// never changes a stored file; cleaning a causal folder changes none (apart
+// from the blank lines of time.dat); a
 // cleaning that fails leaves every file as it was, and one that succeeds
 // leaves time.dat and the body file with exactly their kept lines or records.
 //
@@ -59,7 +60,8 @@ std::string caseText(bool binary) {
 // The kept records of a file of equal-sized records.
 std::string keptRecords(const std::string& file, const std::vector<bool>& keep, std::size_t recordBytes) {
     std::string out;
-    for (std::size_t i = 0; i < keep.size(); ++i)
+    // A file that lacks its last records is repaired with those it holds.
+    for (std::size_t i = 0; i < keep.size() && (i + 1) * recordBytes <= file.size(); ++i)
         if (keep[i]) out += file.substr(i * recordBytes, recordBytes);
     return out;
 }
@@ -122,13 +124,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     system.reset();
 
     const std::vector<bool> keep = causalKeep(time.original);
-    if (std::find(keep.begin(), keep.end(), false) == keep.end()) {
-        require((cleaned || stopped) && unchanged(), "cleaning a causal folder changed a stored file");
+    // Only blank lines make time.dat of a folder in order change.
+    const std::vector<std::string> timeLines = linesOf(time.original);
+    if (std::find(keep.begin(), keep.end(), false) == keep.end() &&
+        std::none_of(timeLines.begin(), timeLines.end(), isBlank)) {
+        require(unchanged(), "cleaning a causal folder changed a stored file");
         return 0;
     }
     // Every file is replaced or none, so that time.dat and the record files
     // always describe the same records.
-    const bool repaired = readFile(time.path) == keptLines(time.original, keep) &&
+    const bool repaired = readFile(time.path) == keptTimeLines(time.original, keep) &&
                           readFile(body.path) == keptRecords(body.original, keep, bodyRecordBytes);
     if (cleaned) require(repaired, "cleaning reported success but kept other records");
     if (!cleaned && !stopped) require(unchanged(), "cleaning failed and left a partly repaired folder");

@@ -11,6 +11,7 @@
 #include "frontend/timeKeeper.h"
 #include "input/printer.h"
 #include "input/reader.h"
+#include "results/folderLock.h"
 #include "system/mooringSystem.h"
 
 namespace kelva {
@@ -116,6 +117,7 @@ void printUsage() {
 }
 
 void kelva2VTK(int argc, char** argv, reader& caseReader) {
+    const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
     const std::string folder = caseReader.outputname();
     makeFolder(folder + "/VTK");
     timeKeeper keeper;
@@ -140,6 +142,7 @@ void printCables2VTK(const std::string& outputName, const mooringSystem& system,
 }
 
 void printNodal(int argc, char** argv, reader& caseReader) {
+    const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
     timeKeeper keeper;
     keeper.select(argc, argv, caseReader);
     mooringSystem system(caseReader, keeper.startTime);
@@ -162,6 +165,7 @@ void printNodalCableValues(const mooringSystem& system, const numLib& basisSet, 
 }
 
 bool cleanOutput(int argc, char** argv, reader& caseReader) {
+    const folderLock lock(caseReader.outputname(), folderLock::kind::exclusive);
     // The times are not used, but a time flag without readable times still stops the run.
     timeKeeper keeper;
     keeper.select(argc, argv, caseReader);
@@ -170,6 +174,7 @@ bool cleanOutput(int argc, char** argv, reader& caseReader) {
 }
 
 void printRange(int argc, char** argv, reader& caseReader) {
+    const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
     timeKeeper keeper;
     keeper.select(argc, argv, caseReader);
     mooringSystem system(caseReader, keeper.startTime);

@@ -284,7 +284,6 @@ bool cable::printCloseAndClean(const std::string& folder, const std::vector<bool
                 ok = printer::makeCausal(base + name + ".dat", folder, keep) && ok;
         }
     }
-    if (m_printMode == 1) printSPlot(folder);
     return ok;
 }
 

@@ -13,6 +13,8 @@
 #include "bodies/dynamicRigidBody.h"
 #include "cable/cable.h"
 #include "input/printer.h"
+#include "results/restartOrder.h"
+#include "results/timeLines.h"
 
 namespace kelva {
 
@@ -30,12 +32,6 @@ std::string text(double x) {
     std::ostringstream s;
     s << x;
     return s.str();
-}
-
-// A record time is written by the run together with its line of time.dat;
-// text and binary forms of the same time differ at most in the last digits.
-bool sameTime(double recordTime, double lineTime) {
-    return std::fabs(recordTime - lineTime) <= 1e-8 * std::max(1.0, std::fabs(lineTime));
 }
 
 // The leading number of a line of time.dat, read as the time search reads it;
@@ -117,13 +113,30 @@ void recordCheck::readTimes(const std::string& path) {
     m_times.clear();
     std::ifstream in(path, std::ios::binary);
     std::string line;
+    std::size_t lineNumber = 0;
+    std::vector<std::size_t> lineOf;
     while (std::getline(in, line)) {
+        ++lineNumber;
+        if (timeLines::isBlank(line)) continue;
+        lineOf.push_back(lineNumber);
         double time = 0.0;
         if (!leadingTime(line, time))
-            printer::fatalMessage("FATAL ERROR: Line " + std::to_string(m_times.size() + 1) + " of " + path +
+            printer::fatalMessage("FATAL ERROR: Line " + std::to_string(lineNumber) + " of " + path +
                                   " holds no finite time: \"" + excerpt(line) + "\"");
         m_times.push_back(time);
     }
+    const restartOrder order(m_times);
+    // A record time is written by the run together with its line of time.dat;
+    // text and binary forms of the same time differ at most in the last digits.
+    m_tolerance = order.tolerance();
+    const std::size_t k = order.firstDecrease();
+    if (k == restartOrder::npos) return;
+    const std::size_t before = order.keptBefore(k);
+    std::cout << "WARNING: Line " << lineOf[k] << " of " << path << " holds the time " << text(m_times[k])
+              << ", which is not after the time " << text(m_times[before]) << " of line " << lineOf[before]
+              << ", and repeats no earlier time as a restarted run would: the stored times are out of order, and "
+                 "-clean cannot order them."
+              << std::endl;
 }
 
 void recordCheck::add(file f) {
@@ -176,7 +189,7 @@ void recordCheck::reportUnread(const file& f, int k, const std::string& reason) 
 }
 
 void recordCheck::checkTime(const file& f, int k, double time) const {
-    if (k < 1 || k > storedTimes() || sameTime(time, m_times[k - 1])) return;
+    if (k < 1 || k > storedTimes() || m_tolerance.same(time, m_times[k - 1])) return;
     std::string message = "FATAL ERROR: Record " + std::to_string(k) + " of " + f.path + " holds the time " +
                           text(time) + " where line " + std::to_string(k) + " of time.dat holds " +
                           text(m_times[k - 1]) + ": the file does not belong to this time.dat";

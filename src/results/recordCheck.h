@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "results/timeTolerance.h"
+
 namespace kelva {
 
 class cable;
@@ -61,7 +63,8 @@ private:
     static std::string reasonFor(const file& f);
     std::string recordName(int k) const;
 
-    std::vector<double> m_times;  // the time of every line of time.dat
+    std::vector<double> m_times;  // the time of every record line of time.dat
+    timeTolerance m_tolerance;    // when a record's time is that of its line
     std::vector<file> m_files;    // in the order of note
     std::vector<double> m_read;   // the times noted since the last check
 };

@@ -7,19 +7,18 @@
 #include <cstdint>
 #include <iostream>
 #include <limits>
-#include <numeric>
 #include <sstream>
 
 #include "input/printer.h"
 #include "input/reader.h"
 #include "results/timeIndex.h"
+#include "results/restartOrder.h"
+#include "results/timeLines.h"
+#include "results/timeTolerance.h"
 
 namespace kelva {
 
 namespace {
-
-// Times closer than this are the same stored time when a restarted run is detected.
-constexpr double sameTimeTolerance = 1e-8;
 
 // Stored results are only ever appended to or repaired; a mode that would
 // truncate them has no place in the post-processor.
@@ -50,36 +49,6 @@ void skipLine(std::istream& stream) { stream.ignore(std::numeric_limits<std::str
     std::uint64_t r = 0;
     for (int i = 0; i < 8; ++i) r = (r << 8) | ((v >> (8 * i)) & 0xffu);
     return r;
-}
-
-// Time of every line of a time file: the first number of the line. A line
-// without a number gets infinity, so that it matches no other line.
-std::vector<double> readLineTimes(std::istream& stream) {
-    std::vector<double> times;
-    std::string line;
-    while (std::getline(stream, line)) {
-        std::istringstream in(line);
-        double t = 0.0;
-        times.push_back(in >> t ? t : std::numeric_limits<double>::infinity());
-    }
-    return times;
-}
-
-// For every line s, the last line whose time lies within the tolerance of T[s].
-// Lines are sorted by time so that a long causal file is walked in n log n.
-std::vector<std::size_t> lastOccurrences(const std::vector<double>& T) {
-    std::vector<std::size_t> order(T.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return T[a] < T[b]; });
-    std::vector<std::size_t> last(T.size());
-    for (std::size_t s = 0; s < T.size(); ++s) {
-        auto it = std::partition_point(order.begin(), order.end(),
-                                       [&](std::size_t i) { return T[i] - T[s] <= -sameTimeTolerance; });
-        std::size_t j = s;
-        for (; it != order.end() && std::fabs(T[*it] - T[s]) < sameTimeTolerance; ++it) j = std::max(j, *it);
-        last[s] = j;
-    }
-    return last;
 }
 
 }  // namespace
@@ -160,7 +129,8 @@ int reader::openTimeFile(std::fstream& stream, char mode, const double& time) {
     const std::string path = outputname() + "/time.dat";
     requireAppendMode(mode, path);
     std::ifstream search(path, std::ios::binary);
-    const int n = findStartTimeLine(search, time, 1e-10);
+    const timeTolerance tolerance(timeLines::read(search).times);
+    const int n = findStartTimeLine(search, time, tolerance.at(time));
     search.close();
     openForAppend(stream, path);
     return n;
@@ -189,18 +159,12 @@ void reader::openBinFile(std::fstream& stream, const std::string& name, char mod
 }
 
 bool reader::checkCausality(std::istream& timeStream, std::vector<bool>& keep) {
-    const std::vector<double> T = readLineTimes(timeStream);
+    const std::vector<double> T = timeLines::read(timeStream).times;
     timeStream.clear();
     timeStream.seekg(0, std::ios::beg);
-    const std::vector<std::size_t> last = lastOccurrences(T);
-    std::vector<bool> kept(T.size(), false);
-    std::size_t keptCount = 0;
-    for (std::size_t s = 0; s < T.size(); s = last[s] + 1) {
-        kept[last[s]] = true;
-        ++keptCount;
-    }
-    if (keptCount == T.size()) return true;
-    keep = kept;
+    const restartOrder order(T);
+    if (order.keepsAll()) return true;
+    keep = order.kept();
     return false;
 }
 

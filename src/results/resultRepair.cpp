@@ -7,12 +7,16 @@
 // results exists under the original name. Any failure leaves the original
 // untouched, removes the temporary copy and is reported.
 //
-// The file is first measured against its records: one holding exactly the
-// kept records was repaired by an earlier cleaning that was interrupted before
-// it got to time.dat, and is left as it is, so that cleaning again finishes
-// the job instead of filtering a second time. A file that holds neither all
-// its records nor exactly the kept ones is refused: nothing in it says which
-// records it holds.
+// The file is first measured against its records. A file that holds its
+// records from the first on, all of them or only the first ones (a run that
+// stopped before it wrote the last), is repaired with the records it holds;
+// an empty file stays empty. A file that is not a whole number of records
+// from its start, or holds more records than time.dat lists, is refused:
+// nothing in it says which records it holds. A file is never taken as
+// repaired because of its size: only the journal of an interrupted cleaning
+// says which files it replaced (cleaningJournal).
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -24,6 +28,7 @@
 #include <iostream>
 
 #include "input/printer.h"
+#include "results/checksum.h"
 #include "results/repairBatch.h"
 
 namespace kelva {
@@ -34,16 +39,33 @@ namespace fs = std::filesystem;
 
 // What a result file holds, measured against the records it should hold.
 struct fileShape {
-    enum kind { original, repaired, refused } found = refused;
+    enum kind { whole, lagging, empty, refused } found = refused;
     std::string reason;           // why it is refused
-    std::uint64_t tailBytes = 0;  // bytes of an incomplete record after the original records
+    std::uint64_t tailBytes = 0;  // bytes of an incomplete record after the listed records
+    std::uint64_t held = 0;       // records held: all for whole, the first ones for lagging
+    std::uint64_t listed = 0;     // records time.dat lists
+};
+
+// The repaired copy as it is written, with its checksum for the journal.
+class copySink {
+public:
+    explicit copySink(std::ostream& out) : m_out(out) {}
+    void write(const char* bytes, std::size_t n) {
+        m_out.write(bytes, static_cast<std::streamsize>(n));
+        m_sum.add(bytes, n);
+    }
+    const checksum& sum() const { return m_sum; }
+
+private:
+    std::ostream& m_out;
+    checksum m_sum;
 };
 
 // Measures the file at its path.
 using measureFile = std::function<fileShape(const std::string& path)>;
-// Writes the kept part of the original to the temporary copy; returns the
-// reason of a failure, or an empty text when the copy is complete.
-using copyKept = std::function<std::string(std::istream& original, std::ostream& copy)>;
+// Writes the kept part of the first `held` records of the original to the
+// copy; returns the reason of a failure, or an empty text when it is complete.
+using copyKept = std::function<std::string(std::istream& original, copySink& copy, std::uint64_t held)>;
 
 bool reportFailure(const std::string& path, const std::string& reason) {
     std::cout << "FATAL ERROR: Could not repair " << path << ": " << reason << std::endl;
@@ -54,8 +76,8 @@ std::string plural(std::uint64_t n, const std::string& what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-// A leftover copy beside an original that still holds every record is the
-// unfinished copy of an interrupted cleaning, so it is removed. Anything else
+// Without a journal no copy ever replaced its original, so a leftover copy is
+// the unfinished copy of an interrupted cleaning and is removed. Anything else
 // under that name (a folder, a link) is never touched.
 std::string clearLeftover(const std::string& tmp) {
     std::error_code ec;
@@ -74,14 +96,37 @@ std::string finishCopy(std::ofstream& out, const std::string& tmp, std::string r
     return reason;
 }
 
-std::string replaceOriginal(const std::string& tmp, const std::string& path) {
+// The copy takes the permission bits of its original before it replaces it.
+std::string keepMode(const std::string& tmp, const std::string& path) {
+    struct stat original{};
+    if (::stat(path.c_str(), &original) != 0 || ::chmod(tmp.c_str(), original.st_mode & 07777) != 0)
+        return std::string("could not give the temporary file its permissions: ") + std::strerror(errno);
+    return "";
+}
+
+std::string replaceOriginal(const std::string& tmp, const std::string& path, const checksum& sum) {
+    std::error_code ec;
+    const std::uint64_t originalSize = fs::file_size(path, ec);
     if (repairBatch* batch = repairBatch::current()) {
-        batch->stage(tmp, path);
+        batch->stage({tmp, path, ec ? 0 : originalSize, sum.size(), sum.value()});
         return "";
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0)
         return std::string("could not replace it: ") + std::strerror(errno);
     return "";
+}
+
+void reportShape(const std::string& path, const fileShape& shape) {
+    if (shape.tailBytes > 0)
+        std::cout << "WARNING: " << path << " ends with " << plural(shape.tailBytes, "byte")
+                  << " of an incomplete record after the records time.dat lists; the repaired file leaves them out."
+                  << std::endl;
+    if (shape.found == fileShape::lagging)
+        std::cout << "WARNING: " << path << " lacks its last " << plural(shape.listed - shape.held, "record")
+                  << ": it holds " << shape.held << " of the " << shape.listed
+                  << " records time.dat lists, as a run that stopped before writing them leaves it; the repaired "
+                     "file keeps those of them to keep."
+                  << std::endl;
 }
 
 bool repairFile(const std::string& fileName, const std::string& folder, const measureFile& measure,
@@ -92,26 +137,26 @@ bool repairFile(const std::string& fileName, const std::string& folder, const me
     if (!fs::is_regular_file(path, ec)) return reportFailure(path, "no such file");
     const fileShape shape = measure(path);
     if (shape.found == fileShape::refused) return reportFailure(path, shape.reason);
-    if (shape.found == fileShape::repaired) return true;
     std::string reason = clearLeftover(tmp);
     if (!reason.empty()) return reportFailure(path, reason);
+    // Nothing to leave out of a file without records.
+    if (shape.found == fileShape::empty) return true;
 
     std::ifstream in(path, std::ios::binary);
     if (!in) return reportFailure(path, "could not open it for reading");
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return reportFailure(path, "could not create the temporary file " + tmp);
 
-    reason = finishCopy(out, tmp, copy(in, out));
+    copySink sink(out);
+    reason = finishCopy(out, tmp, copy(in, sink, shape.held));
     in.close();
-    if (reason.empty()) reason = replaceOriginal(tmp, path);
+    if (reason.empty()) reason = keepMode(tmp, path);
+    if (reason.empty()) reason = replaceOriginal(tmp, path, sink.sum());
     if (!reason.empty()) {
         std::remove(tmp.c_str());
         return reportFailure(path, reason);
     }
-    if (shape.tailBytes > 0)
-        std::cout << "WARNING: " << path << " ends with " << plural(shape.tailBytes, "byte")
-                  << " of an incomplete record after the records time.dat lists; the repaired file leaves them out."
-                  << std::endl;
+    reportShape(path, shape);
     return true;
 }
 
@@ -143,23 +188,37 @@ lineCount countLines(const std::string& path) {
 
 fileShape measureLines(const std::string& path, const std::vector<bool>& keep) {
     const std::uint64_t all = keep.size();
-    const auto kept = static_cast<std::uint64_t>(std::count(keep.begin(), keep.end(), true));
     const lineCount count = countLines(path);
-    if (count.lines == all) return {fileShape::original, "", 0};
-    if (count.lines == kept) return {fileShape::repaired, "", 0};
-    // A run that stopped while writing its last line.
-    if (count.lines == all + 1 && count.openTail > 0) return {fileShape::original, "", count.openTail};
-    return {fileShape::refused,
-            "it holds " + plural(count.lines, "line") + ", which is neither its " + plural(all, "record") +
-                " nor the " + plural(kept, "record") + " to keep",
-            0};
+    fileShape shape;
+    shape.listed = all;
+    shape.held = std::min(count.lines, all);
+    if (count.lines == 0) {
+        shape.found = fileShape::empty;
+    } else if (count.lines == all) {
+        shape.found = fileShape::whole;
+    } else if (count.lines == all + 1 && count.openTail > 0) {
+        // A run that stopped while writing its last line.
+        shape.found = fileShape::whole;
+        shape.tailBytes = count.openTail;
+    } else if (count.lines < all && count.openTail == 0) {
+        shape.found = fileShape::lagging;
+    } else if (count.lines < all) {
+        shape.reason = "it holds " + plural(count.lines, "line") + ", the last one cut before its line end, short of its " +
+                       plural(all, "record");
+    } else {
+        shape.reason = "it holds " + plural(count.lines, "line") + ", more than the " + plural(all, "record") +
+                       " time.dat lists";
+    }
+    return shape;
 }
 
-std::string copyKeptLines(std::istream& in, std::ostream& out, const std::vector<bool>& keep) {
+std::string copyKeptLines(std::istream& in, copySink& out, const std::vector<bool>& keep, std::uint64_t held) {
     std::string line;
-    for (std::size_t i = 0; i < keep.size() && in.good(); ++i) {
+    for (std::size_t i = 0; i < keep.size() && i < held && in.good(); ++i) {
         if (!std::getline(in, line)) break;
-        if (keep[i]) out << line << "\n";
+        if (!keep[i]) continue;
+        line += '\n';
+        out.write(line.data(), line.size());
     }
     return in.bad() ? "could not read it" : "";
 }
@@ -175,45 +234,56 @@ std::string checkRecordList(int n, const std::vector<bool>& keep, const std::vec
 }
 
 fileShape measureRecords(const std::string& path, int n, const std::vector<bool>& keep, const std::vector<int>& sizes) {
-    const std::string listProblem = checkRecordList(n, keep, sizes);
-    if (!listProblem.empty()) return {fileShape::refused, listProblem, 0};
+    fileShape shape;
+    shape.reason = checkRecordList(n, keep, sizes);
+    if (!shape.reason.empty()) return shape;
+    std::error_code ec;
+    const std::uint64_t length = fs::file_size(path, ec);
+    if (ec) {
+        shape.reason = "could not read it";
+        return shape;
+    }
+    shape.listed = static_cast<std::uint64_t>(n);
     std::uint64_t all = 0;
-    std::uint64_t kept = 0;
-    std::uint64_t keptCount = 0;
     std::uint64_t largest = 0;
+    bool boundary = length == 0;  // the file ends where a record ends
     for (int i = 0; i < n; ++i) {
         const std::uint64_t bytes = sizeof(double) * static_cast<std::uint64_t>(sizes[i]);
         all += bytes;
         largest = std::max(largest, bytes);
-        if (keep[i]) {
-            kept += bytes;
-            ++keptCount;
+        if (all <= length) {
+            shape.held = static_cast<std::uint64_t>(i) + 1;
+            boundary = all == length;
         }
     }
-    std::error_code ec;
-    const std::uint64_t length = fs::file_size(path, ec);
-    if (ec) return {fileShape::refused, "could not read it", 0};
-    if (length == all) return {fileShape::original, "", 0};
-    if (length == kept) return {fileShape::repaired, "", 0};
-    // A run that stopped while writing a record after the last one time.dat lists.
-    if (length > all && length - all < largest) return {fileShape::original, "", length - all};
-    return {fileShape::refused,
-            "it holds " + plural(length, "byte") + ", which is neither its " +
-                plural(static_cast<std::uint64_t>(n), "record") + " (" + std::to_string(all) + " bytes) nor the " +
-                plural(keptCount, "record") + " to keep (" +
-                std::to_string(kept) + " bytes)",
-            0};
+    if (length == 0) {
+        shape.found = fileShape::empty;
+    } else if (length >= all && length - all < std::max<std::uint64_t>(largest, 1)) {
+        // Bytes beyond the listed records: a run that stopped while writing a record.
+        shape.found = fileShape::whole;
+        shape.tailBytes = length - all;
+    } else if (length > all) {
+        shape.reason = "it holds " + plural(length, "byte") + ", more than its " + plural(shape.listed, "record") +
+                       " (" + std::to_string(all) + " bytes) and an incomplete one after them";
+    } else if (boundary) {
+        shape.found = fileShape::lagging;
+    } else {
+        shape.reason = "it holds " + plural(length, "byte") + ", which is not a whole number of its records from its "
+                       "start (its " + plural(shape.listed, "record") + " take " + std::to_string(all) + " bytes)";
+    }
+    return shape;
 }
 
-std::string copyKeptRecords(std::istream& in, std::ostream& out, int n, const std::vector<bool>& keep,
-                            const std::vector<int>& sizes) {
-    const int largest = n > 0 ? *std::max_element(sizes.begin(), sizes.begin() + n) : 0;
+std::string copyKeptRecords(std::istream& in, copySink& out, int n, const std::vector<bool>& keep,
+                            const std::vector<int>& sizes, std::uint64_t held) {
+    const int count = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), held));
+    const int largest = count > 0 ? *std::max_element(sizes.begin(), sizes.begin() + count) : 0;
     std::vector<char> buffer(sizeof(double) * static_cast<std::size_t>(largest));
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < count; ++i) {
         const auto bytes = static_cast<std::streamsize>(sizeof(double) * static_cast<std::size_t>(sizes[i]));
         if (keep[i]) {
             in.read(buffer.data(), bytes);
-            out.write(buffer.data(), in.gcount());
+            out.write(buffer.data(), static_cast<std::size_t>(in.gcount()));
         } else {
             in.seekg(bytes, std::ios::cur);
         }
@@ -227,14 +297,16 @@ std::string copyKeptRecords(std::istream& in, std::ostream& out, int n, const st
 bool printer::makeCausal(const std::string& fileName, const std::string& folder, const std::vector<bool>& keep) {
     return repairFile(
         fileName, folder, [&](const std::string& path) { return measureLines(path, keep); },
-        [&](std::istream& in, std::ostream& out) { return copyKeptLines(in, out, keep); });
+        [&](std::istream& in, copySink& out, std::uint64_t held) { return copyKeptLines(in, out, keep, held); });
 }
 
 bool printer::makeBinCausal(const std::string& fileName, const std::string& folder, int n,
                             const std::vector<bool>& keep, const std::vector<int>& sizes) {
     return repairFile(
         fileName, folder, [&](const std::string& path) { return measureRecords(path, n, keep, sizes); },
-        [&](std::istream& in, std::ostream& out) { return copyKeptRecords(in, out, n, keep, sizes); });
+        [&](std::istream& in, copySink& out, std::uint64_t held) {
+            return copyKeptRecords(in, out, n, keep, sizes, held);
+        });
 }
 
 }  // namespace kelva

@@ -1,5 +1,7 @@
 #include "results/timeIndex.h"
 
+#include "results/timeLines.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -16,22 +18,27 @@ constexpr double noError = 1e20;
 }  // namespace
 
 void timeIndex::build(std::istream& timeFile) {
+    timeLines lines = timeLines::read(timeFile);
+    // The search ends at the first line that holds no number.
+    const auto end = std::find_if(lines.times.begin(), lines.times.end(), [](double t) { return !std::isfinite(t); });
+    lines.times.erase(end, lines.times.end());
+    m_tolerance = timeTolerance(lines.times);
+    m_records = static_cast<int>(lines.times.size());
+    m_ends.assign(lines.ends.begin(), lines.ends.begin() + m_records);
     m_sorted.clear();
-    m_records = 0;
-    timeFile.clear();
-    timeFile.seekg(0, std::ios::beg);
-    double x = 0.0;
-    while (timeFile.good() && timeFile >> x) {
-        timeFile.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-        m_sorted.push_back({x, ++m_records});
-        timeFile.peek();
-    }
+    m_sorted.reserve(lines.times.size());
+    for (int k = 0; k < m_records; ++k) m_sorted.push_back({lines.times[k], k + 1});
     std::stable_sort(m_sorted.begin(), m_sorted.end(), [](const entry& a, const entry& b) { return a.time < b.time; });
     m_sorted.erase(std::unique(m_sorted.begin(), m_sorted.end(),
                                [](const entry& a, const entry& b) { return a.time == b.time; }),
                    m_sorted.end());
     m_sorted.shrink_to_fit();
-    m_lines.build(timeFile);
+}
+
+std::streamoff timeIndex::afterRecords(int k) const {
+    if (k <= 0) return 0;
+    if (k > m_records) return -1;
+    return m_ends[static_cast<std::size_t>(k - 1)];
 }
 
 int timeIndex::find(double time, double tolerance) const {

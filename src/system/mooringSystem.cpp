@@ -13,7 +13,10 @@
 #include "input/globals.h"
 #include "input/printer.h"
 #include "input/reader.h"
+#include "results/cleaningJournal.h"
 #include "results/repairBatch.h"
+#include "results/restartOrder.h"
+#include "results/timeLines.h"
 
 namespace kelva {
 
@@ -232,11 +235,11 @@ void mooringSystem::printOpen(reader& r, const double& t0) {
 }
 
 void mooringSystem::reload(const double& t) {
-    const int k = m_timeIndex.find(t, 1e-8);
+    const int k = m_timeIndex.find(t, m_timeIndex.tolerance().at(t));
     // Leave the time stream on line k + 1 for reloadNext (at its end when
     // time.dat has fewer lines).
     m_timeFile.clear();
-    const std::streamoff next = m_timeIndex.afterLines(k);
+    const std::streamoff next = m_timeIndex.afterRecords(k);
     if (next < 0)
         m_timeFile.seekg(0, std::ios::end);
     else
@@ -273,6 +276,15 @@ void mooringSystem::printClose() {
 }
 
 bool mooringSystem::printCloseAndClean(const std::string& folder) {
+    // A cleaning that was stopped while it replaced the files is finished
+    // from its journal before anything else is looked at.
+    const cleaningJournal::outcome resumed = cleaningJournal::finish(folder);
+    if (resumed != cleaningJournal::outcome::none) {
+        printClose();
+        if (resumed == cleaningJournal::outcome::failed) return false;
+        writeSPlots(folder, false);
+        return true;
+    }
     // A folder that could not be opened for appending (read-only) is still
     // checked, so that a repair it needs is reported as failed.
     std::ifstream readOnly;
@@ -283,31 +295,53 @@ bool mooringSystem::printCloseAndClean(const std::string& folder) {
         times = &readOnly;
     }
     m_timeFile.flush();
-    times->clear();
-    times->seekg(0, std::ios::beg);
-    std::vector<bool> keep;
-    if (reader::checkCausality(*times, keep)) {
-        m_timeFile.seekg(0, std::ios::end);
-        m_timeFile.close();
-        for (cable* c : m_cables) {
-            c->printClose();
-            c->printSPlot(folder);
-        }
-        for (dynamicRigidBody* b : m_bodies) b->printClose();
+    const timeLines lines = timeLines::read(*times);
+    const restartOrder order(lines.times);
+    if (!orderable(folder, lines, order)) return false;
+    if (order.keepsAll() && !lines.hasBlankLines()) {
+        printClose();
+        writeSPlots(folder, false);
         return true;
     }
+    const std::vector<bool>& keep = order.kept();
     m_timeFile.close();
-    std::cout << "time file was not causal, cleaning all output files..." << std::endl;
+    if (order.keepsAll())
+        std::cout << "time file held blank lines, rewriting it without them..." << std::endl;
+    else
+        std::cout << "time file was not causal, cleaning all output files..." << std::endl;
     // Every repaired copy is written before any original is replaced, and
     // time.dat is replaced last: a failure changes no file, and after an
-    // interruption the folder is still not causal, so cleaning it again
-    // finishes the job (files already replaced are recognised by their size).
+    // interruption the journal of the batch tells which files were replaced.
     repairBatch batch;
     bool ok = true;
-    for (cable* c : m_cables) ok = c->printCloseAndClean(folder, keep) && ok;
-    for (dynamicRigidBody* b : m_bodies) ok = b->printCloseAndClean(folder, keep) && ok;
-    ok = printer::makeCausal("time.dat", folder, keep) && ok;
-    return batch.commit(ok);
+    if (!order.keepsAll()) {
+        for (cable* c : m_cables) ok = c->printCloseAndClean(folder, keep) && ok;
+        for (dynamicRigidBody* b : m_bodies) ok = b->printCloseAndClean(folder, keep) && ok;
+    }
+    printClose();
+    ok = printer::makeCausal("time.dat", folder, lines.lineKeep(keep)) && ok;
+    if (!batch.commit(ok)) return false;
+    writeSPlots(folder, !order.keepsAll());
+    return true;
+}
+
+bool mooringSystem::orderable(const std::string& folder, const timeLines& lines, const restartOrder& order) {
+    const std::size_t k = order.firstDecrease();
+    if (k == restartOrder::npos) return true;
+    const std::size_t before = order.keptBefore(k);
+    std::cout << "FATAL ERROR: Could not clean " << folder << ": line " << lines.lineOf[k] + 1
+              << " of time.dat holds the time " << lines.times[k] << ", which is not after the time "
+              << lines.times[before] << " of line " << lines.lineOf[before] + 1
+              << ", and no restarted run explains that order. No result file was changed." << std::endl;
+    printClose();
+    return false;
+}
+
+// After a repair only the cables whose derived files were written get their
+// s-plot; a folder left in order gives every cable one.
+void mooringSystem::writeSPlots(const std::string& folder, bool repaired) {
+    for (cable* c : m_cables)
+        if (!repaired || c->printMode() == 1) c->printSPlot(folder);
 }
 
 }  // namespace kelva

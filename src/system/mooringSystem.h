@@ -24,6 +24,8 @@ class boundaryCondition;
 class cable;
 class dynamicRigidBody;
 class reader;
+class restartOrder;
+struct timeLines;
 
 class mooringSystem {
 public:
@@ -50,8 +52,11 @@ public:
     double reloadNext();
     void printClose();
     // Closes every file; when time.dat is not causal, rewrites every result
-    // file without its superseded records, all of them or none. false when
-    // any repair failed; nothing happens (true) when time.dat cannot be read.
+    // file without its superseded records, all of them or none, and then
+    // writes the s-plots. Finishes an interrupted cleaning from its journal
+    // first. false, with nothing changed, when any repair failed or the
+    // stored times are out of an order no restart explains; nothing happens
+    // (true) when time.dat cannot be read.
     bool printCloseAndClean(const std::string& folder);
 
     const std::vector<cable*>& cables() const { return m_cables; }
@@ -78,6 +83,9 @@ private:
     void createCables(reader& r);
     void createBodies(reader& r);
     void connectObjects();
+    // false, after the report, when the kept times do not increase.
+    bool orderable(const std::string& folder, const timeLines& lines, const restartOrder& order);
+    void writeSPlots(const std::string& folder, bool repaired);
     void setStartState(reader& r, const double& startTime);
     // First entry of vertexNumbers equal to number; -1 when not listed.
     int listedIndex(int number) const;

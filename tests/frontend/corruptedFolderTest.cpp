@@ -187,6 +187,14 @@ std::string wrongTime(int k, const std::string& file, const std::string& recordT
            ": the file does not belong to this time.dat, or its records are not " + recordSize + " doubles long.\n";
 }
 
+std::string outOfOrder(const std::string& line, const std::string& time, const std::string& before,
+                       const std::string& lineBefore) {
+    return "WARNING: Line " + line + " of {F}/time.dat holds the time " + time + ", which is not after the time " +
+           before + " of line " + lineBefore +
+           ", and repeats no earlier time as a restarted run would: the stored times are out of order, and -clean "
+           "cannot order them.\n";
+}
+
 void PrintTo(const readCase& row, std::ostream* out) { *out << row.name; }
 
 const std::vector<readCase>& readCases() {
@@ -269,7 +277,8 @@ const std::vector<readCase>& readCases() {
              setDouble(c.file("rigidBody1.dat"), 28, std::numeric_limits<double>::infinity());
          },
          {"-vtk"}, 1, wrongTime(3, "rigidBody1.dat", "inf", "2", "14"), 2},
-        // The walk ends once it has passed the last stored time.
+        // The walk ends once it has passed the last stored time; times out
+        // of an order no restart explains are reported.
         {"unsortedTimeFile", true,
          [](const commandCase& c) {
              writeText(c.file("time.dat"), "0\n2\n1\n");
@@ -278,7 +287,7 @@ const std::vector<readCase>& readCases() {
              setDouble(c.file("rigidBody1.dat"), 14, 2.0);
              setDouble(c.file("rigidBody1.dat"), 28, 1.0);
          },
-         {"-vtk"}, 0, printed2, 2},
+         {"-vtk"}, 0, outOfOrder("3", "1", "2", "2") + printed2, 2},
         {"timeFileOfOtherTimes", true, [](const commandCase& c) { writeText(c.file("time.dat"), "0\n5\n10\n"); },
          {"-vtk"}, 1, wrongTime(2, "cable1.dat", "1", "5", "121"), 1},
         {"timeFileLongerThanTheRecords", true, [](const commandCase& c) { appendText(c.file("time.dat"), "3\n"); },
@@ -404,24 +413,43 @@ void expectBytes(const commandCase& c, const std::map<std::string, std::string>&
     }
 }
 
-// Every file as expected, and no copy of a repair left behind.
+// Every file as expected, and no copy or journal of a repair left behind.
 void expectFiles(const commandCase& c, const std::map<std::string, std::string>& expected) {
     expectBytes(c, expected);
     for (const auto& [name, bytes] : filesOf(c.dir.path())) EXPECT_NE(name.rfind("tmp_", 0), 0u) << name << " was left";
+    EXPECT_FALSE(fs::exists(c.file("cleaning.journal")));
 }
 
 const std::string cleaning = "time file was not causal, cleaning all output files...\n"
                              "Cleaning files of cable : cable1 ... \n";
 const std::string nothingChanged = "FATAL ERROR: No result file was changed, since not every file could be repaired.\n";
 
+using fileMap = std::map<std::string, std::string>;
+
 struct cleanCase {
     std::string name;
     bool binary;
-    std::function<void(const commandCase&, const std::map<std::string, std::string>& repaired)> damage;
+    std::function<void(const commandCase&, const fileMap& repaired)> damage;
     int exitCode;
     std::string output;  // {F} stands for the folder
     bool repaired;       // every file ends up cleaned; otherwise every file is left as it was damaged
+    // The files that hold fewer records than time.dat lists, as the repair leaves them.
+    std::function<void(fileMap& expected, const fileMap& damaged)> short_ = nullptr;
 };
+
+// A file that holds only its first records keeps those of them to keep (records 1 and 4 of 6).
+std::function<void(fileMap&, const fileMap&)> keepsHeldRecords(std::vector<std::string> names, std::size_t bytes) {
+    return [=](fileMap& expected, const fileMap& damaged) {
+        for (const std::string& name : names) expected[name] = recordsKept(damaged.at(name), bytes, {1, 4});
+    };
+}
+
+std::string lacks(const std::string& file, int missing, int held) {
+    return "WARNING: {F}/" + file + " lacks its last " + std::to_string(missing) + " record" +
+           (missing == 1 ? "" : "s") + ": it holds " + std::to_string(held) +
+           " of the 6 records time.dat lists, as a run that stopped before writing them leaves it; the repaired file "
+           "keeps those of them to keep.\n";
+}
 
 void PrintTo(const cleanCase& row, std::ostream* out) { *out << row.name; }
 
@@ -446,17 +474,27 @@ const std::vector<cleanCase>& cleanCases() {
         {"derivedFileCutInsideARecord", true,
          [](const commandCase& c, const auto&) { cutFile(c.file("cable1_strain.dat"), -8); }, 1,
          cleaning +
-             "FATAL ERROR: Could not repair {F}/cable1_strain.dat: it holds 616 bytes, which is neither its 6 records "
-             "(624 bytes) nor the 4 records to keep (416 bytes)\n" +
+             "FATAL ERROR: Could not repair {F}/cable1_strain.dat: it holds 616 bytes, which is not a whole number "
+             "of its records from its start (its 6 records take 624 bytes)\n" +
              nothingChanged,
          false},
-        {"derivedFileEmpty", true, [](const commandCase& c, const auto&) { cutFile(c.file("cable1_tension.dat"), 0); },
+        {"derivedFileWithMoreRecordsThanTimeFileLists", true,
+         [](const commandCase& c, const auto&) {
+             appendText(c.file("cable1_strain.dat"), readText(c.file("cable1_strain.dat")).substr(0, 208));
+         },
          1,
          cleaning +
-             "FATAL ERROR: Could not repair {F}/cable1_tension.dat: it holds 0 bytes, which is neither its 6 records "
-             "(1776 bytes) nor the 4 records to keep (1184 bytes)\n" +
+             "FATAL ERROR: Could not repair {F}/cable1_strain.dat: it holds 832 bytes, more than its 6 records (624 "
+             "bytes) and an incomplete one after them\n" +
              nothingChanged,
          false},
+        // A case that writes derived files while the run wrote none.
+        {"derivedFileEmpty", true, [](const commandCase& c, const auto&) { cutFile(c.file("cable1_tension.dat"), 0); },
+         0, cleaning, true, [](fileMap& expected, const fileMap&) { expected["cable1_tension.dat"] = ""; }},
+        // A run that stopped before writing the last records of a file.
+        {"derivedFileLackingItsLastRecords", true,
+         [](const commandCase& c, const auto&) { cutFile(c.file("cable1_tension.dat"), 4 * 296); }, 0,
+         cleaning + lacks("cable1_tension.dat", 2, 4), true, keepsHeldRecords({"cable1_tension.dat"}, 296)},
         {"textFileWithALineMissing", false,
          [](const commandCase& c, const auto&) {
              std::vector<std::string> lines = readLines(c.file("cable1_velocity.dat"));
@@ -464,22 +502,42 @@ const std::vector<cleanCase>& cleanCases() {
              for (std::size_t i = 1; i < lines.size(); ++i) text += lines[i] + "\n";
              writeText(c.file("cable1_velocity.dat"), text);
          },
+         0, cleaning + lacks("cable1_velocity.dat", 1, 5), true,
+         [](fileMap& expected, const fileMap& damaged) {
+             expected["cable1_velocity.dat"] = recordsKept(damaged.at("cable1_velocity.dat"), 0, {1, 4, 5});
+         }},
+        {"textFileCutInsideALineBeforeItsLastRecords", false,
+         [](const commandCase& c, const auto&) {
+             const std::string text = readText(c.file("cable1_strain.dat"));
+             std::size_t at = 0;
+             for (int line = 0; line < 4; ++line) at = text.find('\n', at) + 1;
+             cutFile(c.file("cable1_strain.dat"), static_cast<long long>(at) + 10);
+         },
          1,
          cleaning +
-             "FATAL ERROR: Could not repair {F}/cable1_velocity.dat: it holds 5 lines, which is neither its 6 "
-             "records nor the 4 records to keep\n" +
+             "FATAL ERROR: Could not repair {F}/cable1_strain.dat: it holds 5 lines, the last one cut before its "
+             "line end, short of its 6 records\n" +
              nothingChanged,
          false},
         {"notANumberInTimeFile", true,
          [](const commandCase& c, const auto&) { replaceText(c.file("time.dat"), "2\n1\n", "nan\n1\n"); }, 1,
          "FATAL ERROR: Line 3 of {F}/time.dat holds no finite time: \"nan\"\n", false},
-        // Files that an interrupted cleaning already replaced are recognised and left alone.
-        {"halfCleanedFolder", true,
+        // Files of the size a repair would give them, without the journal of
+        // a cleaning that replaced them: files that lag behind (a restarted
+        // run killed before it flushed), repaired with the records they hold.
+        {"filesOfTheRepairedSizeWithoutJournal", true,
          [](const commandCase& c, const auto& repaired) {
              for (const std::string name : {"cable1.dat", "cable1_position.dat", "rigidBody1.dat"})
                  writeText(c.file(name), repaired.at(name));
          },
-         0, cleaning, true},
+         0,
+         cleaning + lacks("cable1.dat", 2, 4) + lacks("cable1_position.dat", 2, 4) + lacks("rigidBody1.dat", 2, 4),
+         true,
+         [](fileMap& expected, const fileMap& damaged) {
+             keepsHeldRecords({"cable1.dat"}, modalBytes)(expected, damaged);
+             keepsHeldRecords({"cable1_position.dat"}, 296)(expected, damaged);
+             keepsHeldRecords({"rigidBody1.dat"}, 8 * bodyRecordSize)(expected, damaged);
+         }},
         {"unfinishedCopyOfAnInterruptedCleaning", true,
          [](const commandCase& c, const auto&) { writeText(c.file("tmp_cable1_tangent.dat"), "half a copy"); }, 0,
          cleaning + "WARNING: Removed {F}/tmp_cable1_tangent.dat, the unfinished copy of an interrupted cleaning.\n",
@@ -491,8 +549,18 @@ const std::vector<cleanCase>& cleanCases() {
              "exists\n" +
              nothingChanged,
          false},
+        // No restart explains the order: -clean cannot order the records.
         {"unsortedTimesWithoutRepeats", true,
-         [](const commandCase& c, const auto&) { writeText(c.file("time.dat"), "0\n1\n2\n0.5\n1.5\n3\n"); }, 0, "",
+         [](const commandCase& c, const auto&) { writeText(c.file("time.dat"), "0\n1\n2\n0.5\n1.5\n3\n"); }, 1,
+         outOfOrder("4", "0.5", "2", "3") +
+             "FATAL ERROR: Could not clean {F}: line 4 of time.dat holds the time 0.5, which is not after the time 2 "
+             "of line 3, and no restarted run explains that order. No result file was changed.\n",
+         false},
+        {"restartAfterATimeItNeverStored", true,
+         [](const commandCase& c, const auto&) { writeText(c.file("time.dat"), "0\n1\n2\n1.5\n2.5\n3\n"); }, 1,
+         outOfOrder("4", "1.5", "2", "3") +
+             "FATAL ERROR: Could not clean {F}: line 4 of time.dat holds the time 1.5, which is not after the time 2 "
+             "of line 3, and no restarted run explains that order. No result file was changed.\n",
          false},
     };
     return cases;
@@ -511,7 +579,11 @@ TEST_P(cleaningDamagedFolders, repairsEveryFileOrNone) {
     const runResult result = c.run({"-clean"});
     EXPECT_EQ(result.exitCode, row.exitCode);
     EXPECT_EQ(result.output, inFolder(row.output, c.dir.str()));
-    expectFiles(c, row.repaired ? repaired : damaged);
+    fileMap expected = row.repaired ? repaired : damaged;
+    if (row.short_) row.short_(expected, damaged);
+    expectFiles(c, expected);
+    // A cleaning that fails changes nothing at all, s-plots included.
+    EXPECT_EQ(fs::exists(c.file("cable1_sPlot.dat")), row.repaired);
 }
 
 INSTANTIATE_TEST_SUITE_P(table, cleaningDamagedFolders, ::testing::ValuesIn(cleanCases()),

@@ -92,7 +92,8 @@ TEST(cableIOTest, CleaningWithoutDerivedFilesRewritesOnlyTheModalRecords) {
     }
 }
 
-TEST(cableIOTest, CleaningRewritesDerivedFilesWithTheirRecordSizesAndWritesTheSPlot) {
+// The s-plot comes after the repair, once every file of the system is replaced.
+TEST(cableIOTest, CleaningRewritesDerivedFilesWithTheirRecordSizesAndLeavesTheSPlotToTheSystem) {
     cableFixture fx(restarted(true, 1));
     fx.open();
     testing::internal::CaptureStdout();
@@ -108,6 +109,8 @@ TEST(cableIOTest, CleaningRewritesDerivedFilesWithTheirRecordSizesAndWritesTheSP
         EXPECT_EQ(all[size + 1], recordTag(4, 0)) << suffix;
         EXPECT_EQ(all[4 * size - 1], recordTag(6, size - 2)) << suffix;
     }
+    EXPECT_FALSE(std::filesystem::exists(fx.file("_sPlot.dat")));
+    fx.c->printSPlot(fx.dir.str());
     const std::vector<std::string> sPlot = readLines(fx.file("_sPlot.dat"));
     ASSERT_EQ(sPlot.size(), 1u);
     const std::vector<double> s = numbers(sPlot[0]);

@@ -153,13 +153,27 @@ TEST(lineIndex, standsWhereReadingKLinesStands) {
     }
 }
 
-TEST(timeIndex, standsWhereReadingKLinesOfTheTimeFileStands) {
+// The position reached by reading k times as the search reads them (a
+// number, then the rest of its line), or -1 when the stream ran out.
+std::streamoff afterTimesRead(const std::string& file, int k) {
+    std::istringstream stream(file);
+    double x = 0.0;
+    for (int i = 0; i < k; ++i) {
+        if (!(stream >> x)) return -1;
+        stream.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return stream.tellg();
+}
+
+// Blank lines between the times hold no record: the stream is put after the
+// line of record k, wherever blank lines stand.
+TEST(timeIndex, standsWhereReadingKTimesOfTheTimeFileStands) {
     for (const timeFileCase& c : timeFileCases()) {
         std::istringstream stream(c.content);
         timeIndex index;
         index.build(stream);
         for (int k = 0; k <= index.records() + 2; ++k)
-            EXPECT_EQ(index.afterLines(k), skippedTo(c.content, k)) << c.name << ", k = " << k;
+            EXPECT_EQ(index.afterRecords(k), afterTimesRead(c.content, k)) << c.name << ", k = " << k;
     }
 }
 

@@ -143,8 +143,13 @@ TEST(CheckCausality, KeepsTheLastOccurrenceOfEveryRepeatedTime) {
         {"0\n1\n2\n1\n2\n3\n", {true, false, false, true, true, true}},
         {"0\n1\n0\n1\n2\n", {false, false, true, true, true}},                          // restart from the start
         {"0\n1\n2\n1\n2\n1\n2\n3", {true, false, false, false, false, true, true, true}},  // restarted twice
-        {"0\n1\n1.000000001\n2\n", {true, false, true, true}},                          // within 1e-8: same time
-        {"0\n1.000000001\n2\n1\n", {true, false, false, true}},                          // a slightly smaller repeat
+        {"0\n1\n1.000000001\n2\n", {}},  // a stored step of 1e-9 s: distinct times
+        {"0\n1e-9\n2e-9\n3e-9\n4e-9\n", {}},
+        {"0\n1e-9\n2e-9\n1e-9\n2e-9\n3e-9\n", {true, false, false, true, true, true}},  // restarted at 1e-9 steps
+        {"0\n1.000000001\n2\n1\n", {true, false, false, true}},  // a repeat a thousandth of a step away
+        {"0\n0.1\n0.2\n0.30000000000000004\n0.2\n0.3\n", {true, true, false, false, true, true}},  // rounded repeat
+        {"2\n2\n2\n", {false, false, true}},                                                   // one time only
+        {"0\n\n1\n  \t\n0\n1\n2\n\n", {false, false, true, true, true}},  // blank lines hold no record
         {"0 x\n1 y\n0 z\n", {false, false, true}},                                      // rest of a line ignored
         {"0\n1\n2\n", {}},
         {"0\n1\n1.0001\n", {}},

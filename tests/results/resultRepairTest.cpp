@@ -115,35 +115,38 @@ TEST(RepairFailure, UnwritableTemporaryFileLeavesTheOriginalUntouched) {
     }
 }
 
-// A copy beside an original that still holds all its records is the
-// unfinished copy of an interrupted cleaning; beside anything else it may be
-// the only complete copy, and is kept.
-TEST(RepairFailure, LeftoverCopyIsReplacedOnlyBesideACompleteOriginal) {
+// Without a journal no copy ever replaced its original: a leftover copy is
+// the unfinished copy of an interrupted cleaning and is removed, unless the
+// original is refused before anything is written.
+TEST(RepairFailure, LeftoverCopyIsRemovedUnlessTheOriginalIsRefused) {
     struct leftoverCase {
         std::string kind;
         std::string original;
-        bool complete;
+        std::string repaired;  // empty: refused
     };
     const std::vector<leftoverCase> cases = {
-        {"text", "0\n1\n2\n", true},
-        {"text", "0\n", false},
-        {"binary", std::string(88, 'b'), true},
-        {"binary", std::string(40, 'b'), false},
+        {"text", "0\n1\n2\n", "0\n2\n"},
+        {"text", "0\n1\n", "0\n"},  // lacks its last record
+        {"binary", std::string(88, 'b'), std::string(24, 'b') + std::string(24, 'b')},
+        {"binary", std::string(40, 'b'), ""},  // not a whole number of records
     };
     for (const leftoverCase& c : cases) {
-        SCOPED_TRACE(c.kind + (c.complete ? ", complete original" : ", original cut short"));
+        SCOPED_TRACE(c.kind + " of " + std::to_string(c.original.size()) + " bytes");
         const repairFn& repair = c.kind == "text" ? repairs()[0].second : repairs()[1].second;
         tempFolder folder;
         writeText(folder.file("rec.dat"), c.original);
         writeText(folder.file("tmp_rec.dat"), "copy of an earlier repair");
         testing::internal::CaptureStdout();
-        EXPECT_EQ(repair(folder.str()), c.complete);
+        EXPECT_EQ(repair(folder.str()), !c.repaired.empty());
         const std::string output = testing::internal::GetCapturedStdout();
-        if (c.complete) {
-            EXPECT_EQ(output, "WARNING: Removed " + folder.file("tmp_rec.dat") +
-                                  ", the unfinished copy of an interrupted cleaning.\n");
+        if (!c.repaired.empty()) {
+            EXPECT_EQ(output.rfind("WARNING: Removed " + folder.file("tmp_rec.dat") +
+                                       ", the unfinished copy of an interrupted cleaning.\n",
+                                   0),
+                      0u)
+                << output;
             EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"rec.dat"});
-            EXPECT_NE(readText(folder.file("rec.dat")), c.original);
+            EXPECT_EQ(readText(folder.file("rec.dat")), c.repaired);
         } else {
             EXPECT_EQ(output.rfind("FATAL ERROR: Could not repair " + folder.file("rec.dat"), 0), 0u) << output;
             EXPECT_EQ(readText(folder.file("rec.dat")), c.original);
@@ -152,18 +155,23 @@ TEST(RepairFailure, LeftoverCopyIsReplacedOnlyBesideACompleteOriginal) {
     }
 }
 
-// A file that already holds exactly the kept records was repaired by an
-// interrupted cleaning; repairing it again would drop records it still needs.
-TEST(RepairAgain, FileHoldingTheKeptRecordsIsLeftAsItIs) {
+// A file of exactly the size its repair would give it may be a file that
+// lags behind (a restarted run killed before it flushed): only a journal says
+// that a cleaning replaced it, so without one it is repaired with the records
+// it holds, and a warning says how many it lacks.
+TEST(RepairAgain, FileOfTheRepairedSizeIsRepairedWithTheRecordsItHolds) {
     struct againCase {
         std::string kind;
         std::string content;
         repairFn repair;
+        std::string repaired;
     };
     const std::vector<againCase> cases = {
-        {"text", "0\n2\n", [](const std::string& f) { return printer::makeCausal("rec.dat", f, {true, false, true}); }},
-        {"binary", std::string(48, 'r'),
-         [](const std::string& f) { return printer::makeBinCausal("rec.dat", f, 3, {true, false, true}, {3, 5, 3}); }},
+        {"text", "0\n2\n", [](const std::string& f) { return printer::makeCausal("rec.dat", f, {true, false, true}); },
+         "0\n"},
+        {"binary", std::string(24, 'a') + std::string(24, 'c'),
+         [](const std::string& f) { return printer::makeBinCausal("rec.dat", f, 3, {true, false, true}, {3, 3, 3}); },
+         std::string(24, 'a')},
     };
     for (const againCase& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -171,9 +179,39 @@ TEST(RepairAgain, FileHoldingTheKeptRecordsIsLeftAsItIs) {
         writeText(folder.file("rec.dat"), c.content);
         testing::internal::CaptureStdout();
         EXPECT_TRUE(c.repair(folder.str()));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_EQ(readText(folder.file("rec.dat")), c.content);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "WARNING: " + folder.file("rec.dat") +
+                      " lacks its last 1 record: it holds 2 of the 3 records time.dat lists, as a run that stopped "
+                      "before writing them leaves it; the repaired file keeps those of them to keep.\n");
+        EXPECT_EQ(readText(folder.file("rec.dat")), c.repaired);
         EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"rec.dat"});
+    }
+}
+
+// A case that writes derived files while its run wrote none: nothing to repair.
+TEST(RepairAgain, EmptyFileStaysEmpty) {
+    for (const auto& [kind, repair] : repairs()) {
+        SCOPED_TRACE(kind);
+        tempFolder folder;
+        writeText(folder.file("rec.dat"), "");
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(repair(folder.str()));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(readText(folder.file("rec.dat")), "");
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"rec.dat"});
+    }
+}
+
+// The repaired file replaces its original with the original's permission bits.
+TEST(RepairAgain, RepairedFileKeepsThePermissionsOfItsOriginal) {
+    for (const auto& [kind, repair] : repairs()) {
+        SCOPED_TRACE(kind);
+        tempFolder folder;
+        writeText(folder.file("rec.dat"), kind == "text" ? "0\n1\n2\n" : std::string(88, 'b'));
+        const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
+        fs::permissions(folder.file("rec.dat"), mode);
+        EXPECT_TRUE(repair(folder.str()));
+        EXPECT_EQ(fs::status(folder.file("rec.dat")).permissions(), mode);
     }
 }
 
@@ -186,11 +224,13 @@ TEST(RepairFailure, BinaryFileTooShortForItsRecordsIsRefused) {
     };
     const std::vector<shortCase> cases = {
         {10, 3, {true, false, true},  // last record cut short
-         "it holds 80 bytes, which is neither its 3 records (88 bytes) nor the 2 records to keep (48 bytes)"},
-        {0, 3, {true, false, true},
-         "it holds 0 bytes, which is neither its 3 records (88 bytes) nor the 2 records to keep (48 bytes)"},
+         "it holds 80 bytes, which is not a whole number of its records from its start (its 3 records take 88 "
+         "bytes)"},
+        {5, 3, {true, false, true},  // first record cut short
+         "it holds 40 bytes, which is not a whole number of its records from its start (its 3 records take 88 "
+         "bytes)"},
         {17, 3, {true, false, true},  // more than an incomplete record beyond the last one
-         "it holds 136 bytes, which is neither its 3 records (88 bytes) nor the 2 records to keep (48 bytes)"},
+         "it holds 136 bytes, more than its 3 records (88 bytes) and an incomplete one after them"},
         {11, 3, {true, false}, "the record list does not cover its 3 records"},
     };
     for (const auto& c : cases) {
