@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bodies/dynamicRigidBody.h"
-#include "materials/registryFactory.h"
+#include "input/registryFactory.h"
 
 namespace kelva {
 

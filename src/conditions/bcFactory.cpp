@@ -8,20 +8,8 @@
 
 namespace kelva {
 
-namespace {
-
-// Filled on first use: a static initialiser in a static library is dropped
-// when nothing else in its object file is referenced.
-void ensureRegistered() {
-    static const bool registered = bcFactory::makeRegistry();
-    (void)registered;
-}
-
-}  // namespace
-
 bcFactory::registryType::registry& bcFactory::getRegistry() {
-    ensureRegistered();
-    return registryType::getRegistry();
+    return registryType::filledBy<bcFactory>();
 }
 
 bool bcFactory::makeRegistry() {
@@ -43,8 +31,7 @@ std::vector<std::unique_ptr<boundaryCondition>> bcFactory::initiateBCs(reader& r
 }
 
 std::unique_ptr<boundaryCondition> bcFactory::createBC(reader& r, const std::string& mode, const std::string& name) {
-    ensureRegistered();
-    return registryType::create("FATAL ERROR: No matching bc mode for ", mode, r, name);
+    return registryType::create<bcFactory>("FATAL ERROR: No matching bc mode for ", mode, r, name);
 }
 
 }  // namespace kelva

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "conditions/boundaryCondition.h"
-#include "materials/registryFactory.h"
+#include "input/registryFactory.h"
 
 namespace kelva {
 

@@ -144,26 +144,6 @@ void boundaryCondition::setCoefficients(const double&, const double*) {}
 
 void boundaryCondition::setCoefficients(const double&, const double&, const double&, double*, double*, double*) {}
 
-void boundaryCondition::fitQuadratic(int n, const double& t0, const double& t1, const double& t2, const double* x0,
-                                     const double* x1, const double* x2, double* start, double* rate,
-                                     double* accel) {
-    const bool increasing = t0 < t1 && t1 < t2;
-    for (int i = 0; i < n; ++i) {
-        if (!increasing) {
-            start[i] = x2[i];
-            rate[i] = accel[i] = 0.0;
-            continue;
-        }
-        // Newton divided differences, expanded about t0.
-        const double d01 = (x1[i] - x0[i]) / (t1 - t0);
-        const double d12 = (x2[i] - x1[i]) / (t2 - t1);
-        const double d012 = (d12 - d01) / (t2 - t0);
-        start[i] = x0[i];
-        rate[i] = d01 - d012 * (t1 - t0);
-        accel[i] = 2.0 * d012;
-    }
-}
-
 void boundaryCondition::getOutputValues(double* out) const {
     std::copy_n(m_outputValues.begin(), outDofs(), out);
 }

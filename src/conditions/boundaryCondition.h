@@ -70,11 +70,6 @@ protected:
     int blockOf(int vertex) const;
     // A list of one or three numbers as three numbers; absent gives three zeros.
     static std::vector<double> readTriple(reader& r, const std::string& key);
-    // The quadratic path start + rate*d + 0.5*accel*d^2 (d = t - t0) through the
-    // n-value samples x0, x1, x2 at t0 < t1 < t2. Times that do not increase
-    // give no curve: the path then holds x2 at rest.
-    static void fitQuadratic(int n, const double& t0, const double& t1, const double& t2, const double* x0,
-                             const double* x1, const double* x2, double* start, double* rate, double* accel);
 
     std::string m_name;
     int m_dim = 3;

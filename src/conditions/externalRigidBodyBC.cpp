@@ -17,7 +17,7 @@ externalRigidBodyBC::externalRigidBodyBC(reader& r, const std::string& name) : b
     // One block per attached vertex, so that every local index (also that of a
     // vertex listed twice) has its block.
     m_nValues = m_body->vertexCount() * m_dim;
-    for (auto* list : {&m_startValue, &m_startVelocity, &m_acceleration, &m_value, &m_velocity})
+    for (auto* list : {&m_path.m_startValue, &m_path.m_startVelocity, &m_path.m_acceleration, &m_value, &m_velocity})
         list->assign(m_nValues, 0.0);
 }
 
@@ -26,25 +26,21 @@ void externalRigidBodyBC::setCoefficients(const double& t, const double* locatio
     // In three dimensions the listed location is the body's point itself; the body stands there unrotated.
     const double state[6] = {location[0], location[1], location[2], 0.0, 0.0, 0.0};
     m_body->setState(state, 6);
-    m_body->projectPositions(m_startValue.data());
-    m_startVelocity.assign(m_nValues, 0.0);
-    m_acceleration.assign(m_nValues, 0.0);
+    m_body->projectPositions(m_path.m_startValue.data());
+    m_path.m_startVelocity.assign(m_nValues, 0.0);
+    m_path.m_acceleration.assign(m_nValues, 0.0);
 }
 
 void externalRigidBodyBC::setCoefficients(const double& t0, const double& t1, const double& t2, double* x0,
                                           double* x1, double* x2) {
-    fitQuadratic(m_nValues, t0, t1, t2, x0, x1, x2, m_startValue.data(), m_startVelocity.data(),
-                 m_acceleration.data());
+    m_path.fit(m_nValues, t0, t1, t2, x0, x1, x2);
     m_startTime = t0;
     m_endTime = t2;
 }
 
 void externalRigidBodyBC::evaluate(const double& t) {
     const double c = std::max(0.0, std::min(m_endTime, t) - m_startTime);
-    for (int i = 0; i < m_nValues; ++i) {
-        m_value[i] = (m_quadCoeff * m_acceleration[i] * c + m_startVelocity[i]) * c + m_startValue[i];
-        m_velocity[i] = m_acceleration[i] * c + m_startVelocity[i];
-    }
+    m_path.evaluate(c, m_value.data(), m_velocity.data());
 }
 
 void externalRigidBodyBC::vertexValues(int vertex, double* r, double* q, double* v) {

@@ -7,6 +7,7 @@
 
 #include "bodies/dynamicRigidBody.h"
 #include "conditions/boundaryCondition.h"
+#include "conditions/quadraticPath.h"
 
 namespace kelva {
 
@@ -32,13 +33,10 @@ public:
 
     const dynamicRigidBody& body() const { return *m_body; }
     int nValues() const { return m_nValues; }
-    const std::vector<double>& startValue() const { return m_startValue; }
+    const std::vector<double>& startValue() const { return m_path.m_startValue; }
 
 private:
-    std::vector<double> m_startValue;
-    std::vector<double> m_startVelocity;
-    std::vector<double> m_acceleration;
-    double m_quadCoeff = 0.5;
+    quadraticPath m_path;
     std::unique_ptr<dynamicRigidBody> m_body;
     int m_nValues = 0;
 };

@@ -16,45 +16,42 @@ std::vector<double> quadraticInterpolationBC::readThree(reader& r, const std::st
 }
 
 quadraticInterpolationBC::quadraticInterpolationBC(reader& r, const std::string& name)
-    : boundaryCondition(r, name), m_acceleration(m_dim, 0.0) {
-    m_startValue = readThree(r, name + ".startValue");
+    : boundaryCondition(r, name) {
+    std::vector<double>& start = m_path.m_startValue;
+    std::vector<double>& rate = m_path.m_startVelocity;
+    start = readThree(r, name + ".startValue");
     std::vector<double> endValue = readThree(r, name + ".endValue");
-    m_startVelocity = readThree(r, name + ".startVelocity");
-    matrixOp::projectToDim(m_dim, m_startValue);
-    matrixOp::projectToDim(m_dim, m_startVelocity);
+    rate = readThree(r, name + ".startVelocity");
+    m_path.m_acceleration.assign(m_dim, 0.0);
+    matrixOp::projectToDim(m_dim, start);
+    matrixOp::projectToDim(m_dim, rate);
     matrixOp::projectToDim(m_dim, endValue);
 
     // The path reaches endValue at the end time.
     const double D = m_endTime - m_startTime;
     for (int i = 0; i < m_dim; ++i) {
         if (D != 0.0)
-            m_acceleration[i] = (endValue[i] - m_startValue[i] - m_startVelocity[i] * D) / (0.5 * D * D);
+            m_path.m_acceleration[i] = (endValue[i] - start[i] - rate[i] * D) / (0.5 * D * D);
         else
-            m_startValue[i] = endValue[i];
+            start[i] = endValue[i];
     }
 }
 
 void quadraticInterpolationBC::setCoefficients(const double& t, const double* location) {
     m_startTime = m_endTime = t;
-    std::copy_n(location, m_dim, m_startValue.begin());
-    m_startVelocity.assign(m_dim, 0.0);
-    m_acceleration.assign(m_dim, 0.0);
+    m_path.holdAt(m_dim, location);
 }
 
 void quadraticInterpolationBC::setCoefficients(const double& t0, const double& t1, const double& t2, double* x0,
                                                double* x1, double* x2) {
-    fitQuadratic(m_dim, t0, t1, t2, x0, x1, x2, m_startValue.data(), m_startVelocity.data(),
-                 m_acceleration.data());
+    m_path.fit(m_dim, t0, t1, t2, x0, x1, x2);
     m_startTime = t0;
     m_endTime = t2;
 }
 
 void quadraticInterpolationBC::evaluate(const double& t) {
     const double d = std::min(m_endTime, std::max(m_startTime, t)) - m_startTime;
-    for (int i = 0; i < m_dim; ++i) {
-        m_value[i] = (m_quadCoeff * m_acceleration[i] * d + m_startVelocity[i]) * d + m_startValue[i];
-        m_velocity[i] = m_acceleration[i] * d + m_startVelocity[i];
-    }
+    m_path.evaluate(d, m_value.data(), m_velocity.data());
 }
 
 }  // namespace kelva

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "conditions/boundaryCondition.h"
+#include "conditions/quadraticPath.h"
 
 namespace kelva {
 
@@ -17,18 +18,15 @@ public:
     void setCoefficients(const double& t0, const double& t1, const double& t2, double* x0, double* x1,
                          double* x2) override;
 
-    const std::vector<double>& startValue() const { return m_startValue; }
-    const std::vector<double>& startVelocity() const { return m_startVelocity; }
-    const std::vector<double>& acceleration() const { return m_acceleration; }
+    const std::vector<double>& startValue() const { return m_path.m_startValue; }
+    const std::vector<double>& startVelocity() const { return m_path.m_startVelocity; }
+    const std::vector<double>& acceleration() const { return m_path.m_acceleration; }
 
 private:
     // Three values under key; absent gives zeros.
     static std::vector<double> readThree(reader& r, const std::string& key);
 
-    std::vector<double> m_startValue;
-    std::vector<double> m_startVelocity;
-    std::vector<double> m_acceleration;
-    double m_quadCoeff = 0.5;
+    quadraticPath m_path;
 };
 
 }  // namespace kelva

@@ -7,20 +7,8 @@
 
 namespace kelva {
 
-namespace {
-
-// Filled on first use: a static initialiser in a static library is dropped
-// when nothing else in its object file is referenced.
-void ensureRegistered() {
-    static const bool registered = waveFactory::makeRegistry();
-    (void)registered;
-}
-
-}  // namespace
-
 waveFactory::registryType::registry& waveFactory::getRegistry() {
-    ensureRegistered();
-    return registryType::getRegistry();
+    return registryType::filledBy<waveFactory>();
 }
 
 bool waveFactory::makeRegistry() {
@@ -29,10 +17,9 @@ bool waveFactory::makeRegistry() {
 }
 
 std::unique_ptr<waveModel> waveFactory::create(reader& r) {
-    ensureRegistered();
     std::string type;
     if (!reader::read(r.m_input, "wave.type", type)) return std::make_unique<waveModel>(r);
-    return registryType::create("FATAL ERROR: No wave model type named ", type, r);
+    return registryType::create<waveFactory>("FATAL ERROR: No wave model type named ", type, r);
 }
 
 }  // namespace kelva

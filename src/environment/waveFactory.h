@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "environment/waveModel.h"
-#include "materials/registryFactory.h"
+#include "input/registryFactory.h"
 
 namespace kelva {
 

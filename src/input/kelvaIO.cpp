@@ -29,8 +29,7 @@ void rewind(std::istream& in) {
 }
 
 [[noreturn]] void reportNoValue(const std::string& key, int exitCode) {
-    std::cout << "FATAL ERROR in kelvaIO::findKey: \n Key " << key << " has no value in the input file!" << std::endl;
-    printer::endProcess(exitCode);
+    printer::fatal("FATAL ERROR in kelvaIO::findKey: \n Key " + key + " has no value in the input file!\n", exitCode);
 }
 
 // Reads the value that follows "key =" at the stream's position.

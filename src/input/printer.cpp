@@ -20,10 +20,7 @@ void printer::endProcess(int code) {
     std::exit(code);
 }
 
-void printer::fatalExit() {
-    std::cout << "* * * Terminating kelva simulation * * * \n\n" << std::endl;
-    endProcess(1);
-}
+void printer::fatalExit() { fatal("* * * Terminating kelva simulation * * * \n\n\n", 1); }
 
 void printer::fatalError(const std::string& message) {
     std::cout << "* * * * * * * * * * * A FATAL ERROR HAS OCCURED * * * * * * * * * * *\n\n\t" << message << "\n\n"
@@ -44,9 +41,11 @@ void printer::fatalCheckSize(int found, int expected, const std::string& name) {
     fatalError("");
 }
 
-void printer::fatalMessage(const std::string& text) {
-    std::cout << text << std::endl;
-    endProcess(1);
+void printer::fatalMessage(const std::string& text) { fatal(text + "\n", 1); }
+
+void printer::fatal(const std::string& text, int code) {
+    std::cout << text << std::flush;
+    endProcess(code);
 }
 
 void printer::printMatrix(std::ostream& out, const int& rows, const int& cols, const double* values) {

@@ -18,6 +18,9 @@ public:
 
     // Unframed fatal report: the text and an end of line, then exit code 1.
     [[noreturn]] static void fatalMessage(const std::string& text);
+    // The one way a run ends on a fault: the text as it stands on standard
+    // output, then endProcess(code). Every fatal report ends here.
+    [[noreturn]] static void fatal(const std::string& text, int code);
 
     // Every fatal report ends the process here. A harness that must outlive
     // fatal reports (the fuzz targets) installs a handler that throws; when

@@ -8,20 +8,8 @@
 
 namespace kelva {
 
-namespace {
-
-// Filled on first use: a static initialiser in a static library is dropped
-// when nothing else in its object file is referenced.
-void ensureRegistered() {
-    static const bool registered = materialFactory::makeRegistry();
-    (void)registered;
-}
-
-}  // namespace
-
 materialFactory::registryType::registry& materialFactory::getRegistry() {
-    ensureRegistered();
-    return registryType::getRegistry();
+    return registryType::filledBy<materialFactory>();
 }
 
 bool materialFactory::makeRegistry() {
@@ -36,8 +24,7 @@ bool materialFactory::makeRegistry() {
 
 std::unique_ptr<materialModel> materialFactory::create(reader& r, const std::string& typeName,
                                                        const std::string& prefix) {
-    ensureRegistered();
-    return registryType::create("FATAL ERROR: No material model named ", typeName, r, prefix);
+    return registryType::create<materialFactory>("FATAL ERROR: No material model named ", typeName, r, prefix);
 }
 
 }  // namespace kelva

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "materials/materialModel.h"
-#include "materials/registryFactory.h"
+#include "input/registryFactory.h"
 
 namespace kelva {
 

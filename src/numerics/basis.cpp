@@ -93,7 +93,7 @@ void basis::set(int order, int points, int basisType) {
 }
 
 std::vector<double> basis::getVandermonde(int basisType, const std::vector<double>& points) const {
-    if (basisType != 0 && basisType != 1) printer::endProcess(1);
+    if (basisType != 0 && basisType != 1) printer::fatal("", 1);
     const int n = P + 1;
     const int m = static_cast<int>(points.size());
     if (n <= 0) return {};

@@ -76,10 +76,9 @@ void mMatrix::print(const mMatrix& M) {
 void mMatrix::checkSize(const std::vector<double>& storage, int offset) const {
     const long available = static_cast<long>(storage.size()) - offset;
     if (available >= static_cast<long>(m_rows) * m_cols) return;
-    std::cout << "FATAL ERROR: Wrong size of double vector X.\n "
-              << "cannot assign matrix of size : " << m_rows << " x " << m_cols << " to vector of size "
-              << available << std::endl;
-    printer::endProcess(1);
+    printer::fatalMessage("FATAL ERROR: Wrong size of double vector X.\n cannot assign matrix of size : " +
+                          std::to_string(m_rows) + " x " + std::to_string(m_cols) + " to vector of size " +
+                          std::to_string(available));
 }
 
 }  // namespace kelva

@@ -131,8 +131,7 @@ void l2Norm3D(const int& n, const double* v, double* out) {
 namespace {
 
 [[noreturn]] void reportSingular() {
-    std::cout << "Matrix is singular! Cannot reduce. Exiting." << std::endl;
-    printer::endProcess(1);
+    printer::fatalMessage("Matrix is singular! Cannot reduce. Exiting.");
 }
 
 // Forward elimination to upper-triangular form with partial pivoting; the

@@ -13,7 +13,7 @@
 #include "materials/linearisedCable.h"
 #include "materials/materialFactory.h"
 #include "materials/polynomialCable.h"
-#include "materials/registryFactory.h"
+#include "input/registryFactory.h"
 #include "support/caseFixture.h"
 #include "support/testSupport.h"
 

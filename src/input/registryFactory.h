@@ -25,6 +25,16 @@ public:
         return m_registry;
     }
 
+    // The registry once owner::makeRegistry() has filled it. Filled on first use
+    // rather than by a static initialiser: one in a static library is dropped
+    // when nothing else in its object file is referenced.
+    template <class Owner>
+    static registry& filledBy() {
+        static const bool filled = Owner::makeRegistry();
+        (void)filled;
+        return getRegistry();
+    }
+
     // A name registered twice keeps the later maker.
     static void registerMaker(const std::string& name, maker fn) { getRegistry()[name] = fn; }
 
@@ -35,6 +45,13 @@ public:
         const auto found = known.find(name);
         if (found == known.end()) reportMiss(missPrefix, name);
         return found->second(args...);
+    }
+
+    // The same, in owner's registry once it is filled.
+    template <class Owner>
+    static std::unique_ptr<Base> create(const std::string& missPrefix, const std::string& name, Args... args) {
+        filledBy<Owner>();
+        return create(missPrefix, name, args...);
     }
 
     [[noreturn]] static void reportMiss(const std::string& missPrefix, const std::string& name) {
