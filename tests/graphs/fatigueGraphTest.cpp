@@ -1,0 +1,64 @@
+// The damage graph: its logarithmic axis, the marked point of highest damage
+// with its life in the title, and a cable without damage.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "graphs/fatigueGraph.h"
+#include "statistics/fatigueStatistics.h"
+
+namespace kelva {
+namespace {
+
+TEST(fatigueGraph, logAxisSpansTheDecadesOfTheData) {
+    struct axisCase {
+        double smallest, largest;
+        int low, high;
+    };
+    for (const axisCase& c : {axisCase{2e-7, 3e-3, -7, -2}, axisCase{1e-4, 1e-2, -4, -2}, axisCase{5e-3, 6e-3, -3, -2},
+                              axisCase{1e-3, 1e-3, -4, -3}, axisCase{1e-30, 0.5, -10, 0}, axisCase{0.0, 2.0, 0, 1},
+                              axisCase{0.0, 0.0, -1, 0}}) {
+        const fatigueGraph::decades d = fatigueGraph::logAxis(c.smallest, c.largest, 10);
+        EXPECT_EQ(d.low, c.low) << c.smallest << " " << c.largest;
+        EXPECT_EQ(d.high, c.high) << c.smallest << " " << c.largest;
+    }
+}
+
+fatigueStatistics cableWith(const std::vector<std::vector<double>>& tensionsOverTime) {
+    fatigueStatistics f("line7", {0.0, 50.0, 100.0}, 1, 2, {*tnCurve::parse("chain-studless"), 1e-4, 0.0}, 1.0);
+    double t = 0.0;
+    for (const auto& tensions : tensionsOverTime) f.add(t++, tensions.data());
+    return f;
+}
+
+bool holdsNotANumber(const std::string& svg) {
+    std::string lower;
+    for (char c : svg) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
+}
+
+TEST(fatigueGraph, marksTheHighestDamageAndTitlesItsLife) {
+    const fatigueStatistics f = cableWith({{1000, 2000, 1000}, {3000, 9000, 1000}, {1000, 2000, 1000}});
+    const std::string svg = fatigueGraph(f).svg();
+    // The middle point swings 7 kN once: damage (70 MPa)^3 / 6e10 over 2 s.
+    const double damage = 70.0 * 70.0 * 70.0 / 6e10;
+    EXPECT_NEAR(f.at(1).damage, damage, 1e-15);
+    EXPECT_NE(svg.find("line7: fatigue damage over t = 0 to 2 s, life 0.01109 years"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("highest damage 5.717e-06 at s = 50 m"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<circle id=\"highest\" cx=\"510.00\""), std::string::npos) << svg;
+    EXPECT_FALSE(holdsNotANumber(svg)) << svg;
+}
+
+TEST(fatigueGraph, aCableWithoutDamageSaysSo) {
+    const fatigueStatistics f = cableWith({{1000, 2000, 1000}, {1000, 2000, 1000}});
+    const std::string svg = fatigueGraph(f).svg();
+    EXPECT_NE(svg.find("line7: fatigue damage over t = 0 to 1 s: no damage"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("No load cycle counted"), std::string::npos);
+    EXPECT_EQ(svg.find("id=\"highest\""), std::string::npos);
+    EXPECT_FALSE(holdsNotANumber(svg)) << svg;
+}
+
+}  // namespace
+}  // namespace kelva
