@@ -1,9 +1,14 @@
-// Memory of -range against the number of output times: the statistics are
-// updated one time at a time, so the peak memory of a run must not grow with
+// Memory of -range and -fatigue against the number of output times: the
+// statistics are updated one time at a time, and the rainflow counters keep
+// only their open reversals, so the peak memory of a run must not grow with
 // the number of stored times. Writes results folders of 1000 to 40000 stored
-// times, runs kelvaPost.x -range on each, and prints the peak resident memory
-// and the run time of each run. Fails (exit code 1) when the largest run needs
-// more than `allowedGrowthKiB` beyond the smallest one.
+// times with an irregular tension, runs each command on each, and prints the
+// peak resident memory and the run time of each run. Fails (exit code 1) when
+// the largest run of a command needs more than `allowedGrowthKiB` beyond its
+// smallest one, or when the rainflow counters of -fatigue add more than
+// `allowedCountingGrowthKiB` to that growth: both commands walk the times the
+// same way, so what -fatigue needs beyond -range at the same number of times
+// is its counting memory.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,15 +28,21 @@ using namespace kelva::test;
 // Allocator noise is a few hundred KiB; keeping the values of every time would
 // add 128 bytes per time here, 5 MB over the range measured.
 constexpr long allowedGrowthKiB = 1024;
+// Counters that kept the history would hold 8 points * 8 bytes per time here,
+// 2.5 MB over the range measured.
+constexpr long allowedCountingGrowthKiB = 512;
 
 struct measurement {
+    std::string command;
     int times = 0;
     long peakKiB = 0;
     double seconds = 0.0;
     int exitCode = -1;
 };
 
-// One cable of two quadratic elements, strain changing with every record.
+// One cable of two quadratic elements, strain jumping irregularly among
+// eight levels from record to record, so that the counters see every kind of
+// cycle and residue.
 resultsFolder folderWith(const std::string& path, int times) {
     resultsFolder f;
     f.folder = path;
@@ -40,21 +51,29 @@ resultsFolder folderWith(const std::string& path, int times) {
     f.times.clear();
     for (int k = 0; k < times; ++k) f.times.push_back(0.1 * k);
     std::vector<modalRecordFn> lines;
-    for (const double strain : {0.01, 0.02, 0.03})
+    for (const double strain : {0.01, 0.02, 0.03, 0.015, 0.025, 0.012, 0.028, 0.02})
         lines.push_back(straightLines(f, {straightLine{{0, 0, 0}, {1, 0, 0}, strain, {}, 100.0}}));
-    f.modal = [lines](int cable, int record, double time) { return lines[record % 3](cable, record, time); };
+    f.modal = [lines](int cable, int record, double time) {
+        return lines[(static_cast<unsigned>(record) * 2654435761u) >> 29](cable, record, time);
+    };
     return f;
 }
 
-// kelvaPost.x <folder> -range with its output discarded; peak memory from the kernel's accounting of the child.
-measurement run(const std::string& folder, int times) {
+const std::vector<std::vector<std::string>> commands = {{"-range"}, {"-fatigue", "-area", "0.01"}};
+
+// kelvaPost.x <folder> <command> with its output discarded; peak memory from the kernel's accounting of the child.
+measurement run(const std::string& folder, int times, const std::vector<std::string>& command) {
     measurement m;
+    m.command = command.front();
     m.times = times;
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (!std::freopen("/dev/null", "w", stdout)) ::_exit(127);
-        ::execl(KELVA_EXE, KELVA_EXE, folder.c_str(), "-range", static_cast<char*>(nullptr));
+        std::vector<char*> args = {const_cast<char*>(KELVA_EXE), const_cast<char*>(folder.c_str())};
+        for (const std::string& a : command) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(KELVA_EXE, args.data());
         ::_exit(127);
     }
     int status = 0;
@@ -69,25 +88,35 @@ measurement run(const std::string& folder, int times) {
 }  // namespace
 
 int main() {
-    std::vector<measurement> results;
+    std::vector<std::vector<measurement>> results(commands.size());
     for (const int times : {1000, 10000, 40000}) {
         tempFolder dir("kelva_bench");
         writeResults(folderWith(dir.str(), times));
-        results.push_back(run(dir.str(), times));
+        for (std::size_t c = 0; c < commands.size(); ++c) results[c].push_back(run(dir.str(), times, commands[c]));
     }
-    std::printf("%12s %14s %10s\n", "times", "peak KiB", "seconds");
+    std::printf("%10s %12s %14s %10s\n", "command", "times", "peak KiB", "seconds");
     bool ok = true;
-    for (const measurement& m : results) {
-        std::printf("%12d %14ld %10.3f\n", m.times, m.peakKiB, m.seconds);
-        if (m.exitCode != 0) {
-            std::printf("run over %d times ended with exit code %d\n", m.times, m.exitCode);
-            ok = false;
+    for (const std::vector<measurement>& runs : results) {
+        for (const measurement& m : runs) {
+            std::printf("%10s %12d %14ld %10.3f\n", m.command.c_str(), m.times, m.peakKiB, m.seconds);
+            if (m.exitCode != 0) {
+                std::printf("%s over %d times ended with exit code %d\n", m.command.c_str(), m.times, m.exitCode);
+                ok = false;
+            }
         }
+        const long growth = runs.back().peakKiB - runs.front().peakKiB;
+        std::printf("%s: growth of peak memory from %d to %d times: %ld KiB (allowed %ld)\n",
+                    runs.front().command.c_str(), runs.front().times, runs.back().times, growth, allowedGrowthKiB);
+        if (growth > allowedGrowthKiB) ok = false;
     }
-    const long growth = results.back().peakKiB - results.front().peakKiB;
-    std::printf("growth of peak memory from %d to %d times: %ld KiB (allowed %ld)\n", results.front().times,
-                results.back().times, growth, allowedGrowthKiB);
-    if (growth > allowedGrowthKiB) ok = false;
-    std::printf("%s\n", ok ? "range memory: independent of the number of times" : "range memory: FAILED");
+    const std::vector<measurement>& range = results[0];
+    const std::vector<measurement>& fatigue = results[1];
+    const long counting =
+        (fatigue.back().peakKiB - range.back().peakKiB) - (fatigue.front().peakKiB - range.front().peakKiB);
+    std::printf("-fatigue beyond -range: growth from %d to %d times: %ld KiB (allowed %ld)\n", range.front().times,
+                range.back().times, counting, allowedCountingGrowthKiB);
+    if (counting > allowedCountingGrowthKiB) ok = false;
+    std::printf("%s\n", ok ? "range and fatigue memory: independent of the number of times"
+                            : "range and fatigue memory: FAILED");
     return ok ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds kelvaPost and runs -vtk and -print on a copy
 # of the shipped example results folder (examples/mooring), in build/example.
+# Then generates the ten-minute example with irregular fairlead motion (too
+# large to ship) in build/example-irregular and runs -range and -fatigue on it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
@@ -10,3 +12,10 @@ cp -r "$here/examples/mooring" "$here/build/example"
 "$here/build/kelvaPost.x" "$here/build/example" -vtk -print
 echo
 echo "Outputs in $here/build/example/VTK and $here/build/example/processed"
+echo
+rm -rf "$here/build/example-irregular"
+"$here/build/tools/makeExample" "$here/build/example-irregular" irregular 2024
+# Studless chain of 70 mm nominal diameter (about 100 kg/m, as the case's lines).
+"$here/build/kelvaPost.x" "$here/build/example-irregular" -range -fatigue -diameter 0.07
+echo
+echo "Fatigue tables and graphs in $here/build/example-irregular/processed"

@@ -17,6 +17,11 @@ namespace kelva {
 // through here, so a missing value is reported the same way for all of them.
 bool findFlagValue(const std::string& flag, int argc, char** argv, std::string& value);
 
+// The value after every occurrence of a flag that may be repeated, in the
+// order given; empty when the flag is absent. A missing value is reported as
+// by findFlagValue.
+std::vector<std::string> findFlagValues(const std::string& flag, int argc, char** argv);
+
 // The numbers of a list argument. Separator characters of the input language
 // (brackets, comma, semicolon, colon, quotes) and white space separate them, in
 // any mix, so "0 , 0.5" keeps both times; the list ends at the first text that

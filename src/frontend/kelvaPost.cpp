@@ -5,13 +5,16 @@
 
 #include "cable/cable.h"
 #include "frontend/commandLine.h"
+#include "frontend/fatigueOptions.h"
 #include "frontend/postProcessingFunctions.h"
 #include "frontend/rangeGraph.h"
 #include "frontend/rangeStatistics.h"
 #include "frontend/timeKeeper.h"
+#include "graphs/fatigueGraph.h"
 #include "input/printer.h"
 #include "input/reader.h"
 #include "results/folderLock.h"
+#include "statistics/fatigueStatistics.h"
 #include "system/mooringSystem.h"
 
 namespace kelva {
@@ -65,19 +68,37 @@ std::vector<std::ofstream> createTables(const std::string& folder, const mooring
 }
 
 // The first NaN is worth a warning; the table headers count all of them.
-void reportNaN(const std::string& cableName, double time) {
+void reportNaN(const std::string& cableName, double time, const std::string& what) {
     std::cout << "WARNING: NaN values in the state of cable " << cableName << " at t=" << time
-              << " are left out of the range statistics; the table headers count them." << std::endl;
+              << " are left out of the " << what << "; the table headers count them." << std::endl;
 }
 
-void writeRanges(const std::string& folder, const std::vector<rangeStatistics>& ranges) {
-    std::ofstream ends = createTable(folder + "/ends.dat");
-    rangeStatistics::writeEndHeader(ends, ranges);
-    for (const rangeStatistics& r : ranges) {
-        std::ofstream table = createTable(folder + "/" + r.cableName() + "_range.dat");
-        r.writeTable(table);
-        rangeGraph(r).write(folder + "/" + r.cableName() + "_range.svg");
-        r.writeEndRows(ends);
+// Walks the output times, adding every cable's state to its statistics (one
+// per cable, in the system's order); returns the number of output times.
+template <class statistics>
+int collect(const timeKeeper& keeper, mooringSystem& system, std::vector<statistics>& perCable,
+            const std::string& what) {
+    bool nanReported = false;
+    return keeper.walk(system, [&](double time, int) {
+        for (std::size_t k = 0; k < perCable.size(); ++k) {
+            if (perCable[k].add(time, *system.cables()[k]) == 0 || nanReported) continue;
+            reportNaN(perCable[k].cableName(), time, what);
+            nanReported = true;
+        }
+    });
+}
+
+// The end table, then per cable its table and graph: <cable><suffix>.dat and .svg.
+template <class graph, class statistics>
+void writeTables(const std::string& folder, const std::string& endTable, const std::string& suffix,
+                 const std::vector<statistics>& perCable) {
+    std::ofstream ends = createTable(folder + "/" + endTable);
+    statistics::writeEndHeader(ends, perCable);
+    for (const statistics& s : perCable) {
+        std::ofstream table = createTable(folder + "/" + s.cableName() + suffix + ".dat");
+        s.writeTable(table);
+        graph(s).write(folder + "/" + s.cableName() + suffix + ".svg");
+        s.writeEndRows(ends);
     }
 }
 
@@ -180,14 +201,7 @@ void printRange(int argc, char** argv, reader& caseReader) {
     mooringSystem system(caseReader, keeper.startTime);
     std::vector<rangeStatistics> ranges;
     for (const cable* c : system.cables()) ranges.emplace_back(*c);
-    bool nanReported = false;
-    const int count = keeper.walk(system, [&](double time, int) {
-        for (std::size_t k = 0; k < ranges.size(); ++k) {
-            if (ranges[k].add(time, *system.cables()[k]) == 0 || nanReported) continue;
-            reportNaN(ranges[k].cableName(), time);
-            nanReported = true;
-        }
-    });
+    const int count = collect(keeper, system, ranges, "range statistics");
     // Statistics of no values would be NaN throughout; old tables are better left alone.
     if (count == 0) {
         std::cout << "WARNING: No output times selected, so no range statistics were written." << std::endl;
@@ -195,8 +209,34 @@ void printRange(int argc, char** argv, reader& caseReader) {
     }
     const std::string folder = caseReader.outputname() + "/processed";
     makeFolder(folder);
-    writeRanges(folder, ranges);
+    writeTables<rangeGraph>(folder, "ends.dat", "_range", ranges);
     std::cout << "Printed range statistics over " << count << " output times of all cables in folder " << folder
+              << std::endl;
+}
+
+void printFatigue(int argc, char** argv, reader& caseReader, const fatigueOptions& options) {
+    const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
+    timeKeeper keeper;
+    keeper.select(argc, argv, caseReader);
+    mooringSystem system(caseReader, keeper.startTime);
+    std::vector<std::string> names;
+    for (const cable* c : system.cables()) names.push_back(c->outputName());
+    options.checkCables(names);
+    std::vector<fatigueStatistics> cables;
+    for (const cable* c : system.cables())
+        cables.emplace_back(*c, options.designOf(c->outputName()), options.eqFrequency());
+    const int count = collect(keeper, system, cables, "fatigue count");
+    if (count == 0) {
+        std::cout << "WARNING: No output times selected, so no fatigue statistics were written." << std::endl;
+        return;
+    }
+    if (count == 1)
+        std::cout << "WARNING: A single output time holds no load cycle; damage 0 and life inf everywhere."
+                  << std::endl;
+    const std::string folder = caseReader.outputname() + "/processed";
+    makeFolder(folder);
+    writeTables<fatigueGraph>(folder, "fatigue_ends.dat", "_fatigue", cables);
+    std::cout << "Printed fatigue statistics over " << count << " output times of all cables in folder " << folder
               << std::endl;
 }
 

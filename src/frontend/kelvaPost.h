@@ -10,6 +10,7 @@
 
 namespace kelva {
 
+class fatigueOptions;
 class mooringSystem;
 class numLib;
 class reader;
@@ -53,5 +54,11 @@ bool cleanOutput(int argc, char** argv, reader& caseReader);
 // tension and the strain at every point over the output times, as a table
 // and a range graph, and the end tensions of all cables in processed/ends.dat.
 void printRange(int argc, char** argv, reader& caseReader);
+
+// -fatigue: per cable the rainflow-counted damage, fatigue life,
+// damage-equivalent load and largest tension range at every point over the
+// output times, as a table and a damage graph, and the same at the cable
+// ends of all cables in processed/fatigue_ends.dat.
+void printFatigue(int argc, char** argv, reader& caseReader, const fatigueOptions& options);
 
 }  // namespace kelva

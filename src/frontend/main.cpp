@@ -1,12 +1,14 @@
 // kelvaPost.x <resultFolder> -keywordFlag [moreOptions]: runs the requested
 // commands on a results folder, always in the order -vtk, -print, -clean,
-// -range.
+// -range, -fatigue.
 // Ends with exit code 1 when the cleaning could not repair every file.
 // kelvaPost.x --version prints the version and does nothing else.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "frontend/fatigueOptions.h"
 #include "frontend/kelvaPost.h"
 #include "input/reader.h"
 
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     auto caseReader = std::make_unique<kelva::reader>(argv[1]);
+    // Checked before any command runs, so a bad fatigue option leaves no file written.
+    std::optional<kelva::fatigueOptions> fatigue;
+    if (kelva::hasFlag("-fatigue", argc, argv) || kelva::hasFlag("-f", argc, argv))
+        fatigue = kelva::fatigueOptions::read(argc, argv);
     bool done = false;
     int status = 0;
     if (kelva::hasFlag("-vtk", argc, argv)) {
@@ -47,6 +53,10 @@ int main(int argc, char** argv) {
     }
     if (kelva::hasFlag("-range", argc, argv) || kelva::hasFlag("-r", argc, argv)) {
         kelva::printRange(argc, argv, *caseReader);
+        done = true;
+    }
+    if (fatigue) {
+        kelva::printFatigue(argc, argv, *caseReader, *fatigue);
         done = true;
     }
     caseReader.reset();

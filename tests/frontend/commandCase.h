@@ -4,6 +4,7 @@
 // every point and the points lie on the line at (1 + eps) times their arc length.
 #pragma once
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -37,6 +38,34 @@ inline modalRecordFn strainPerRecord(const resultsFolder& f, const std::vector<d
     for (double strain : strainOfRecord)
         records.push_back(straightLines(f, std::vector<straightLine>(f.cables.size(), lineIn(f.dim, strain))));
     return [records](int cable, int record, double time) { return records.at(record - 1)(cable, record, time); };
+}
+
+// Modal records of a straight cable (the first of f) whose strain is
+// baseStrain * (1 + s / L) times factorOfRecord[k - 1] in record k, s being
+// the arc length: the tangent modes of every element hold that linear strain
+// exactly, so the tension at every point and time has a closed form.
+inline modalRecordFn linearStrainRecords(const resultsFolder& f, double baseStrain, std::vector<double> factorOfRecord) {
+    const modalRecordFn straight = straightLines(f, {lineIn(f.dim, 0.0)});
+    const straightLine line = lineIn(f.dim, 0.0);
+    const storedCable cable = f.cables.at(0);
+    const int dim = f.dim;
+    return [=](int k, int record, double time) {
+        std::vector<double> values = straight(k, record, time);
+        const double factor = factorOfRecord.at(record - 1);
+        const double h = cable.baseElementLength();
+        int offset = 0;
+        for (std::size_t e = 0; e < cable.mesh.size(); ++e) {
+            const double middle = baseStrain * (1.0 + (e + 0.5) * h / cableLength);
+            const double slope = baseStrain * 0.5 * h / cableLength;  // per unit of the reference coordinate
+            for (int d = 0; d < dim; ++d) {
+                double* q = &values[(dim + d) * cable.nModes() + offset];
+                q[0] = (1.0 + factor * middle) * line.direction[d];
+                q[1] = factor * slope * line.direction[d];
+            }
+            offset += cable.mesh[e].order + 1;
+        }
+        return values;
+    };
 }
 
 inline storedCable cableNamed(const std::string& name, std::vector<storedElement> mesh) {
@@ -73,6 +102,32 @@ inline std::vector<double> numbersOf(const std::string& line) {
     double x = 0.0;
     while (in >> x) values.push_back(x);
     return values;
+}
+
+// The numbers of one row; NaN is read too.
+inline std::vector<double> columnsOf(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<double> values;
+    std::string word;
+    while (in >> word && word != "%") values.push_back(std::strtod(word.c_str(), nullptr));
+    return values;
+}
+
+// The header lines (starting with %) and the number rows of a table.
+struct table {
+    std::vector<std::string> header;
+    std::vector<std::vector<double>> rows;
+};
+
+inline table readTable(const std::string& path) {
+    table t;
+    for (const std::string& line : readLines(path)) {
+        if (line.rfind("%", 0) == 0)
+            t.header.push_back(line);
+        else
+            t.rows.push_back(columnsOf(line));
+    }
+    return t;
 }
 
 }  // namespace kelva::test

@@ -24,32 +24,7 @@ using namespace test;
 constexpr double baseStrain = 0.01;  // at the start of the cable; twice this at its end
 const std::vector<double> factorOfRecord = {1.0, 3.0, 2.0, 0.5, 3.0};  // records at t = 0, 1, 2, 3, 4
 
-// Modal records of straight cables whose strain is baseStrain * (1 + s / L)
-// times factorOfRecord[k - 1] in record k, s being the arc length: the tangent
-// modes of every element hold that linear strain exactly.
-modalRecordFn linearStrain(const resultsFolder& f) {
-    const modalRecordFn straight = straightLines(f, {lineIn(f.dim, 0.0)});
-    const straightLine line = lineIn(f.dim, 0.0);
-    const storedCable cable = f.cables.at(0);
-    const int dim = f.dim;
-    return [=](int k, int record, double time) {
-        std::vector<double> values = straight(k, record, time);
-        const double factor = factorOfRecord.at(record - 1);
-        const double h = cable.baseElementLength();
-        int offset = 0;
-        for (std::size_t e = 0; e < cable.mesh.size(); ++e) {
-            const double middle = baseStrain * (1.0 + (e + 0.5) * h / cableLength);
-            const double slope = baseStrain * 0.5 * h / cableLength;  // per unit of the reference coordinate
-            for (int d = 0; d < dim; ++d) {
-                double* q = &values[(dim + d) * cable.nModes() + offset];
-                q[0] = (1.0 + factor * middle) * line.direction[d];
-                q[1] = factor * slope * line.direction[d];
-            }
-            offset += cable.mesh[e].order + 1;
-        }
-        return values;
-    };
-}
+modalRecordFn linearStrain(const resultsFolder& f) { return linearStrainRecords(f, baseStrain, factorOfRecord); }
 
 resultsFolder linearCase() {
     resultsFolder f;
@@ -63,31 +38,6 @@ resultsFolder linearCase() {
 std::vector<double> linearCaseArcLength() {
     const double inner = 25.0 * std::sqrt(3.0 / 7.0);
     return {0, 25 - inner, 25, 25 + inner, 50, 50, 75 - inner, 75, 75 + inner, 100};
-}
-
-// The numbers of one row; NaN is read too.
-std::vector<double> columnsOf(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<double> values;
-    std::string word;
-    while (in >> word && word != "%") values.push_back(std::strtod(word.c_str(), nullptr));
-    return values;
-}
-
-struct table {
-    std::vector<std::string> header;
-    std::vector<std::vector<double>> rows;
-};
-
-table readTable(const std::string& path) {
-    table t;
-    for (const std::string& line : readLines(path)) {
-        if (line.rfind("%", 0) == 0)
-            t.header.push_back(line);
-        else
-            t.rows.push_back(columnsOf(line));
-    }
-    return t;
 }
 
 // Minimum, its time, mean, deviation, maximum, its time of values met in the

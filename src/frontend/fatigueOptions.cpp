@@ -1,0 +1,133 @@
+#include "frontend/fatigueOptions.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <numbers>
+
+#include "frontend/commandLine.h"
+#include "input/printer.h"
+
+namespace kelva {
+
+namespace {
+
+struct target {
+    std::string cable;  // empty for every cable
+    std::string value;
+};
+
+// "cable2=0.005" names cable2; a value without "=" is for every cable.
+target split(const std::string& flag, const std::string& text) {
+    const std::size_t at = text.find('=');
+    if (at == std::string::npos) return {"", text};
+    if (at == 0) printer::fatalMessage("FATAL ERROR: The flag " + flag + " has no cable name before '=' in " + text);
+    return {text.substr(0, at), text.substr(at + 1)};
+}
+
+std::string whom(const std::string& cable) { return cable.empty() ? "every cable" : "cable " + cable; }
+
+template <class T>
+void store(std::map<std::string, T>& values, const std::string& flag, const target& t, const T& value) {
+    if (!values.emplace(t.cable, value).second)
+        printer::fatalMessage("FATAL ERROR: The flag " + flag + " is given twice for " + whom(t.cable) + ".");
+}
+
+double positiveNumber(const std::string& flag, const std::string& text, const std::string& unit) {
+    char* end = nullptr;
+    const double x = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(x) || x <= 0.0)
+        printer::fatalMessage("FATAL ERROR: The flag " + flag + " expects a positive number (" + unit +
+                              "); found: " + text);
+    return x;
+}
+
+std::string curveNames() {
+    std::string names;
+    for (const tnCurve& c : tnCurve::named()) names += (names.empty() ? "" : ", ") + c.name();
+    return names;
+}
+
+void readSizes(int argc, char** argv, const std::string& flag, std::map<std::string, double>& values) {
+    for (const std::string& text : findFlagValues(flag, argc, argv)) {
+        const target t = split(flag, text);
+        store(values, flag, t, positiveNumber(flag, t.value, flag == "-area" ? "m^2" : "m"));
+    }
+}
+
+}  // namespace
+
+fatigueOptions fatigueOptions::read(int argc, char** argv) {
+    fatigueOptions o;
+    for (const std::string& text : findFlagValues("-tn", argc, argv)) {
+        const target t = split("-tn", text);
+        const std::optional<tnCurve> curve = tnCurve::parse(t.value);
+        if (!curve)
+            printer::fatalMessage("FATAL ERROR: The flag -tn expects a curve name (" + curveNames() +
+                                  ") or a pair (aD,m) of positive numbers; found: " + t.value);
+        store(o.m_curves, "-tn", t, *curve);
+    }
+    readSizes(argc, argv, "-diameter", o.m_diameters);
+    readSizes(argc, argv, "-area", o.m_areas);
+    for (const auto& entry : o.m_diameters)
+        if (o.m_areas.count(entry.first))
+            printer::fatalMessage("FATAL ERROR: The flags -diameter and -area are both given for " +
+                                  whom(entry.first) + "; give one of them.");
+    if (o.m_diameters.empty() && o.m_areas.empty())
+        printer::fatalMessage("FATAL ERROR: -fatigue needs the nominal area: give -diameter <m> (chain) or -area "
+                              "<m^2>.");
+    std::string frequency;
+    if (findFlagValue("-eqFrequency", argc, argv, frequency))
+        o.m_eqFrequency = positiveNumber("-eqFrequency", frequency, "Hz");
+    if (!o.m_curves.count(""))
+        std::cout << (o.m_curves.empty() ? "No -tn flag specified. Assuming the T-N curve "
+                                         : "No -tn flag for every cable. Assuming the T-N curve ")
+                  << tnCurve::standard().describe()
+                  << (o.m_curves.empty() ? " for every cable." : " for the cables without their own -tn.")
+                  << std::endl;
+    return o;
+}
+
+void fatigueOptions::checkCables(const std::vector<std::string>& names) const {
+    auto check = [&](const std::string& flag, const auto& values) {
+        for (const auto& entry : values) {
+            if (entry.first.empty()) continue;
+            bool known = false;
+            for (const std::string& n : names) known = known || n == entry.first;
+            if (!known)
+                printer::fatalMessage("FATAL ERROR: The flag " + flag + " names cable " + entry.first +
+                                      ", which the case does not have.");
+        }
+    };
+    check("-tn", m_curves);
+    check("-diameter", m_diameters);
+    check("-area", m_areas);
+}
+
+fatigueDesign fatigueOptions::designOf(const std::string& cableName) const {
+    fatigueDesign d;
+    auto curve = m_curves.find(cableName);
+    if (curve == m_curves.end()) curve = m_curves.find("");
+    if (curve != m_curves.end()) d.curve = curve->second;
+    const auto diameter = m_diameters.find(cableName);
+    const auto area = m_areas.find(cableName);
+    // The cable's own size wins over the size for every cable, whichever of the two it is.
+    if (area != m_areas.end()) {
+        d.area = area->second;
+    } else if (diameter != m_diameters.end()) {
+        d.diameter = diameter->second;
+    } else if (const auto a = m_areas.find(""); a != m_areas.end()) {
+        d.area = a->second;
+    } else if (const auto dd = m_diameters.find(""); dd != m_diameters.end()) {
+        d.diameter = dd->second;
+    } else {
+        printer::fatalMessage("FATAL ERROR: -fatigue needs the nominal area of cable " + cableName +
+                              ": give -diameter or -area for every cable, or -diameter " + cableName +
+                              "=<m> or -area " + cableName + "=<m^2>.");
+    }
+    // A chain link has two legs of the nominal diameter.
+    if (d.diameter > 0.0) d.area = 2.0 * std::numbers::pi * d.diameter * d.diameter / 4.0;
+    return d;
+}
+
+}  // namespace kelva

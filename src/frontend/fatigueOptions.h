@@ -1,0 +1,41 @@
+// The options of the -fatigue command: the T-N curve (-tn), the nominal area
+// (-diameter or -area) and the frequency of the damage-equivalent load
+// (-eqFrequency). Each of -tn, -diameter and -area may be given once for
+// every cable and again, as <cable>=<value>, for single cables, which then
+// take their own value: -tn wire-spiral -tn cable2=(1e12,5) -diameter 0.1
+// -area cable2=0.005. Every value is checked when the options are read, so
+// a bad one stops the run before any command writes a file.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "statistics/fatigueStatistics.h"
+
+namespace kelva {
+
+class fatigueOptions {
+public:
+    // Reads and checks the options; a bad value, an option repeated for the
+    // same cable, both -diameter and -area for the same cable, or no area at
+    // all end the run with a message naming the option (exit code 1). Says
+    // in one line when no -tn was given.
+    static fatigueOptions read(int argc, char** argv);
+
+    // Ends the run, naming the option, when an option names a cable that is
+    // not among these output names.
+    void checkCables(const std::vector<std::string>& names) const;
+    // Curve and area of the cable with this output name; ends the run when it has no area.
+    fatigueDesign designOf(const std::string& cableName) const;
+    double eqFrequency() const { return m_eqFrequency; }
+
+private:
+    // Values by cable name; the empty name holds the value for every cable.
+    std::map<std::string, tnCurve> m_curves;
+    std::map<std::string, double> m_diameters;
+    std::map<std::string, double> m_areas;
+    double m_eqFrequency = 1.0;
+};
+
+}  // namespace kelva

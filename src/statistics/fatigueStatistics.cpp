@@ -1,0 +1,161 @@
+#include "statistics/fatigueStatistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "cable/cable.h"
+#include "frontend/postProcessingFunctions.h"
+#include "input/printer.h"
+
+namespace kelva {
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double squareMillimetres = 1e6;  // per square metre
+
+void writeNumber(std::ostream& out, double x) {
+    if (std::isnan(x))
+        out << "NaN";
+    else
+        out << x;
+}
+
+void writeRun(std::ostream& out, const fatigueStatistics& f) {
+    out << f.times() << " output times, t = " << f.firstTime() << " to " << f.lastTime() << " s";
+}
+
+}  // namespace
+
+fatigueStatistics::fatigueStatistics(std::string cableName, std::vector<double> arcLength, int startVertex,
+                                     int endVertex, fatigueDesign design, double eqFrequency)
+    : m_cableName(std::move(cableName)),
+      m_arcLength(std::move(arcLength)),
+      m_startVertex(startVertex),
+      m_endVertex(endVertex),
+      m_design(std::move(design)),
+      m_eqFrequency(eqFrequency) {
+    m_points.resize(m_arcLength.size(), point{rainflowCounter(), cycleSums(m_design.curve.m()), 0});
+}
+
+fatigueStatistics::fatigueStatistics(const cable& c, fatigueDesign design, double eqFrequency)
+    : fatigueStatistics(c.outputName(), c.sPlot(), c.startVertex(), c.endVertex(), std::move(design),
+                        eqFrequency) {
+    for (double& s : m_arcLength) s *= c.scaling().lengthScale();
+}
+
+long fatigueStatistics::add(double time, const double* tensions) {
+    m_firstTime = m_times == 0 ? time : std::min(m_firstTime, time);
+    m_lastTime = m_times == 0 ? time : std::max(m_lastTime, time);
+    ++m_times;
+    long nans = 0;
+    for (int j = 0; j < points(); ++j) {
+        point& p = m_points[j];
+        if (std::isnan(tensions[j])) {
+            ++p.nanCount;
+            ++nans;
+            continue;
+        }
+        p.counter.add(tensions[j], p.closed);
+    }
+    return nans;
+}
+
+long fatigueStatistics::add(double time, cable& c) {
+    // The mesh of a cable is fixed for the whole run; a different point count
+    // would read past the arrays.
+    if (c.nQ() != points())
+        printer::fatalMessage("FATAL ERROR: The mesh of cable " + c.outputName() +
+                              " changed during the fatigue count. Exiting kelvaPost.x");
+    const std::vector<double> tensions = postProcessingFunctions::physicalTensions(c);
+    return add(time, tensions.data());
+}
+
+cycleSums fatigueStatistics::sums(int j) const {
+    cycleSums total = m_points[j].closed;
+    m_points[j].counter.countOpen(total);
+    return total;
+}
+
+fatigueStatistics::result fatigueStatistics::at(int j) const {
+    if (m_points[j].counter.samples() == 0) return {notANumber, notANumber, notANumber, notANumber, notANumber};
+    const cycleSums s = sums(j);
+    const tnCurve& curve = m_design.curve;
+    result r;
+    r.cycles = s.cycles();
+    r.maxRange = s.maxRange();
+    // S = range / area in mm^2, so sum n S^m / aD = sum n range^m / (aD area^m).
+    r.damage = s.poweredRanges() / (curve.aD() * std::pow(m_design.area * squareMillimetres, curve.m()));
+    r.life = r.damage > 0.0 ? duration() / r.damage / secondsPerYear : infinity;
+    const double n = equivalentCycles();
+    if (s.poweredRanges() == 0.0)
+        r.del = 0.0;
+    else
+        r.del = n > 0.0 ? std::pow(s.poweredRanges() / n, 1.0 / curve.m()) : infinity;
+    return r;
+}
+
+long fatigueStatistics::nanCount() const {
+    long total = 0;
+    for (const point& p : m_points) total += p.nanCount;
+    return total;
+}
+
+std::size_t fatigueStatistics::openReversals() const {
+    std::size_t total = 0;
+    for (const point& p : m_points) total += p.counter.openReversals();
+    return total;
+}
+
+void fatigueStatistics::writeResult(std::ostream& out, int j) const {
+    const result r = at(j);
+    for (const double x : {r.cycles, r.damage, r.life, r.del, r.maxRange}) {
+        out << "\t";
+        writeNumber(out, x);
+    }
+}
+
+void fatigueStatistics::writeTable(std::ostream& out) const {
+    out << "% " << m_cableName << ": fatigue over ";
+    writeRun(out, *this);
+    out << "; duration " << duration() << " s; T-N curve " << m_design.curve.describe() << "; area "
+        << m_design.area << " m^2";
+    if (m_design.diameter > 0.0) out << " (diameter " << m_design.diameter << " m)";
+    out << "; n_eq " << equivalentCycles() << " (f_eq " << m_eqFrequency << " Hz); NaN values left out: "
+        << nanCount() << "\n";
+    out << "% s[m]\tcycles\tdamage\tlife[years]\tDEL[N]\tmaxRange[N]\n";
+    for (int j = 0; j < points(); ++j) {
+        writeNumber(out, m_arcLength[j]);
+        writeResult(out, j);
+        out << "\n";
+    }
+}
+
+void fatigueStatistics::writeEndHeader(std::ostream& out, const std::vector<fatigueStatistics>& cables) {
+    long nans = 0;
+    for (const fatigueStatistics& f : cables) {
+        if (f.points() == 0) continue;
+        nans += f.m_points.front().nanCount + f.m_points.back().nanCount;
+    }
+    out << "% Fatigue at the ends of every cable over ";
+    if (!cables.empty()) writeRun(out, cables.front());
+    out << "; curves and areas as in each <cable>_fatigue.dat; NaN values left out: " << nans << "\n";
+    out << "% vertex\ts[m]\tcycles\tdamage\tlife[years]\tDEL[N]\tmaxRange[N]\t% cable end\n";
+}
+
+void fatigueStatistics::writeEndRows(std::ostream& out) const {
+    if (points() == 0) return;
+    const int rows[2][2] = {{0, m_startVertex}, {points() - 1, m_endVertex}};
+    const char* names[2] = {"start", "end"};
+    for (int e = 0; e < 2; ++e) {
+        out << rows[e][1] << "\t";
+        writeNumber(out, m_arcLength[rows[e][0]]);
+        writeResult(out, rows[e][0]);
+        out << "\t% " << m_cableName << " " << names[e] << "\n";
+    }
+}
+
+}  // namespace kelva

@@ -1,0 +1,48 @@
+#include "statistics/rainflowCounter.h"
+
+#include <cmath>
+
+namespace kelva {
+
+void rainflowCounter::add(double value, sink& out) {
+    ++m_samples;
+    if (m_samples == 1) {
+        m_reversals.push_back(value);  // the first sample is a reversal
+        return;
+    }
+    const double previous = m_hasPending ? m_pending : m_reversals.back();
+    if (value == previous) return;  // a run of equal values counts once
+    const int direction = value > previous ? 1 : -1;
+    if (m_hasPending && direction != m_direction) push(m_reversals, m_pending, out);
+    m_pending = value;
+    m_hasPending = true;
+    m_direction = direction;
+}
+
+void rainflowCounter::countOpen(sink& out) const {
+    std::vector<double> reversals = m_reversals;
+    if (m_hasPending) push(reversals, m_pending, out);  // the last sample is a reversal
+    for (std::size_t i = 1; i < reversals.size(); ++i) out.cycle(std::abs(reversals[i] - reversals[i - 1]), 0.5);
+}
+
+// X is the range of the two newest reversals, Y the range before it. While X
+// is not smaller than Y, Y closes: a full cycle when it does not hold the
+// starting point, else half a cycle and the starting point moves on.
+void rainflowCounter::push(std::vector<double>& reversals, double value, sink& out) {
+    reversals.push_back(value);
+    while (reversals.size() >= 3) {
+        const std::size_t n = reversals.size();
+        const double x = std::abs(reversals[n - 1] - reversals[n - 2]);
+        const double y = std::abs(reversals[n - 2] - reversals[n - 3]);
+        if (x < y) return;
+        if (n == 3) {
+            out.cycle(y, 0.5);
+            reversals.erase(reversals.begin());
+        } else {
+            out.cycle(y, 1.0);
+            reversals.erase(reversals.end() - 3, reversals.end() - 1);
+        }
+    }
+}
+
+}  // namespace kelva
