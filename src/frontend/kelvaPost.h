@@ -54,4 +54,9 @@ bool cleanOutput(int argc, char** argv, reader& caseReader);
 // and a range graph, and the end tensions of all cables in processed/ends.dat.
 void printRange(int argc, char** argv, reader& caseReader);
 
+// For main, inside a catch block: reports the exception being handled (out of
+// memory, or any other that no part of the program handles) as a fatal error
+// that says what the program was doing, and returns the exit code 1.
+int reportEscapedError(const std::string& doing);
+
 }  // namespace kelva
