@@ -126,8 +126,12 @@ TEST(cableFieldsTest, BendingMomentAndShearOfPlanarCurves) {
         const int n = fx.c->nQ();
         const int nModes = fx.c->nModes();
         double* q = fx.c->state().state() + 3 * nModes;
-        const std::vector<double> qx = modesOf(fx.lib, fx.c->mesh(), [&](double s) { return std::cos(curve.angle(s)); });
-        const std::vector<double> qy = modesOf(fx.lib, fx.c->mesh(), [&](double s) { return std::sin(curve.angle(s)); });
+        // The mesh is in the cable's own length unit; the curve is given in metres.
+        const double unit = fx.c->scaling().lengthScale();
+        const std::vector<double> qx =
+            modesOf(fx.lib, fx.c->mesh(), [&](double s) { return std::cos(curve.angle(unit * s)); });
+        const std::vector<double> qy =
+            modesOf(fx.lib, fx.c->mesh(), [&](double s) { return std::sin(curve.angle(unit * s)); });
         // Stretched uniformly by 10 %: the moment divided by (1 + strain)^2 is
         // differentiated and divided once more by (1 + strain).
         const double stretch = 1.1;
