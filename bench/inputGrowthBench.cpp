@@ -43,10 +43,13 @@ double readListValue(int n) {
     return seconds;
 }
 
-// kelvaPost.x <folder> -range -times (t1,t2,...) with n times, output discarded.
+// kelvaPost.x <folder> -range -times (0,1,2,0,...) with n times, output
+// discarded. One-digit times keep the argument within the 128 KiB the kernel
+// allows a single argument.
 double runListedTimes(const std::string& folder, int n) {
     std::string times = "(";
-    for (int i = 0; i < n; ++i) times += std::to_string(2.0 * i / n) + (i + 1 < n ? "," : ")");
+    for (int i = 0; i < n; ++i) times += std::to_string(i % 3) + (i + 1 < n ? "," : ")");
+    std::fflush(stdout);  // the child must not write the parent's buffered lines again
     const auto start = clockType::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -72,7 +75,8 @@ bool report(const char* what, const std::vector<int>& sizes, const std::vector<d
 }  // namespace
 
 int main() {
-    const std::vector<int> sizes = {25000, 50000, 100000, 200000};
+    const std::vector<int> sizes = {100000, 200000, 400000, 800000};
+    const std::vector<int> timeCounts = {6000, 12000, 24000, 48000};
     std::vector<double> caseSeconds, timesSeconds;
     for (const int n : sizes) caseSeconds.push_back(readListValue(n));
 
@@ -80,9 +84,9 @@ int main() {
     test::resultsFolder f;
     f.folder = dir.str();
     test::writeResults(f);
-    for (const int n : sizes) timesSeconds.push_back(runListedTimes(dir.str(), n));
+    for (const int n : timeCounts) timesSeconds.push_back(runListedTimes(dir.str(), n));
 
     bool ok = report("case value of n entries and separators, read through the reader", sizes, caseSeconds);
-    ok = report("-range -times with n output times", sizes, timesSeconds) && ok;
+    ok = report("-range -times with n output times", timeCounts, timesSeconds) && ok;
     return ok ? 0 : 1;
 }
