@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Builds kelvaPost and the whole test suite with AddressSanitizer and
-# UndefinedBehaviorSanitizer into the given folder (default build-asan/) and
-# runs the suite. Fails on a failing test and on any sanitizer report, also on
-# one from a child process whose exit code a test did not look at.
+# Builds kelvaPost and the whole test suite with clang's AddressSanitizer and
+# UndefinedBehaviorSanitizer, including float-cast-overflow (conversions of
+# NaN, infinities and out-of-range values to integers), into the given folder
+# (default build-asan/) and runs the suite. Fails on a failing test and on any
+# sanitizer report, also on one from a child process whose exit code a test
+# did not look at.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$here/build-asan}"
-"$here/scripts/deps.sh"
-"$here/scripts/build.sh" "$build" -DKELVA_SANITIZE=ON -DKELVA_FUZZ=OFF
+if command -v clang++ >/dev/null 2>&1; then "$here/scripts/deps.sh"; else "$here/scripts/deps.sh" clang; fi
+# The sanitizer runtimes ship separately from the compiler on Debian.
+"$here/scripts/deps.sh" "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
+# A folder configured for another compiler cannot switch in place: configure it afresh.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+"$here/scripts/build.sh" "$build" -DCMAKE_CXX_COMPILER=clang++ -DKELVA_SANITIZE=ON -DKELVA_FUZZ=OFF
 
 logs="$build/sanitizer-reports"
 rm -rf "$logs"

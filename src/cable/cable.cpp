@@ -1,5 +1,6 @@
 #include "cable/cable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -22,7 +23,7 @@ cable::cable(reader& r, const std::string& name, const numLib& basisSet)
       m_startEnd(-1, m_state.dim()),
       m_farEnd(1, m_state.dim()),
       m_map(m_gamma0) {
-    fitArrays();
+    // The work arrays are made once the mesh is known (openRecords).
     m_bendingBeta = reader::read(r.m_input, name + ".bendingBeta", 0.0);
     m_nonDimensionalise = reader::read(r.m_input, name + ".nonDimensionalise",
                                        reader::read(r.m_input, "nonDimensionalise", 1));
@@ -72,6 +73,18 @@ void cable::fitArrays() {
     grow(m_modalScratch1, D * nModes);
     grow(m_modalScratch2, D * nModes);
     if (m_fluid.n < static_cast<int>(nQ)) m_fluid = fluidState(static_cast<int>(nQ));
+    m_arraysMade = true;
+}
+
+std::size_t cable::workBytes() const {
+    const std::size_t D = m_state.dim();
+    const std::size_t nQ = m_state.nQ();
+    const std::size_t nModes = m_state.nModes();
+    // Per point: nodal state (3 D), tangent, moment, tension vector, shear
+    // work (D each), fluid state (3 D + 1), strain, strain rate, tension
+    // magnitude, scratch (1 each). Per mode: tension modes and two scratch arrays (D each).
+    const std::size_t values = nQ * (10 * D + 5) + nModes * 3 * D;
+    return sizeof(double) * values + m_state.storageBytes();
 }
 
 bool cable::bending() const { return material().EI() > 0.0 && dim() == 3; }
@@ -233,6 +246,7 @@ void cable::updateShearForce(double* tensionVector, double beta) {
 }
 
 void cable::integratePosition() {
+    if (!m_arraysMade) return;  // no stored state yet
     const int D = dim();
     const int nM = nModes();
     double* r = m_state.state();
@@ -272,6 +286,11 @@ std::vector<double> cable::sPlotOf(const numLib& basisSet, const elementList& me
 void cable::vertexValues(int vertex, double* r, double* q, double* v) {
     auto it = m_vertexMap.find(vertex);
     if (it == m_vertexMap.end()) return;
+    // Before the stored state is read there is none: the values of a zero state.
+    if (!m_arraysMade) {
+        for (double* values : {r, q, v}) std::fill(values, values + dim(), 0.0);
+        return;
+    }
     if (it->second == 0)
         m_startEnd.set_rqv(nModes(), m_state.state(), m_map, firstBasis(), r, q, v);
     else
@@ -288,6 +307,10 @@ void cable::vertexForces(int vertex, double* forces) {
     auto it = m_vertexMap.find(vertex);
     if (it == m_vertexMap.end()) return;
     const int D = dim();
+    if (!m_arraysMade) {
+        std::fill(forces, forces + 2 * D, 0.0);
+        return;
+    }
     if (it->second == 0) {
         m_startEnd.set_T(nModes(), m_tensionModes.data(), m_map, firstBasis(), forces);
         m_startEnd.set_M(nQ(), m_moment.data(), m_map, forces + D);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <fstream>
 #include <map>
 #include <string>
@@ -73,7 +74,16 @@ public:
     const std::map<int, int>& vertices() const { return m_vertexMap; }
 
     // ---- stored results ----
+    // openMesh, then openRecords.
     void printOpen(reader& r, int k, char mode);
+    // Opens the mesh file and takes its mesh line of record k (the case mesh
+    // stays without one); the nodal work arrays are not made yet.
+    void openMesh(reader& r, int k, char mode);
+    // Sizes the state and work arrays for the mesh, opens the record files and reads record k.
+    void openRecords(reader& r, int k, char mode);
+    // Bytes of the state and work arrays for the current mesh, made or not.
+    std::size_t workBytes() const;
+    std::string meshFilePath() const;
     double reload(int k);
     double reloadNext();
     void printClose();
@@ -126,15 +136,13 @@ private:
     const basis& lastBasis() const;
     // Offset of the last element's coefficients within one component.
     int lastElementOffset() const;
-    // Grows every work array when a stored mesh is larger than the one built from the case.
+    // Grows every work array to the current mesh (they never shrink).
     void fitArrays();
-    // Reads a stored mesh line into the state (validated against the basis set) and fits the arrays.
-    double loadMesh(const std::string& line, int record);
+    // Reads the next stored mesh line into the state (validated against the basis set) and fits the arrays.
     double loadMesh(int record);
     void seekRecord(int k);
     void physicalVelocity(double* out) const;
     void printEndPoints(std::ostream& out, double time);
-    std::string meshFilePath() const;
 
     std::string m_outputName;
     std::string m_keyName;
@@ -166,6 +174,8 @@ private:
     // position, velocity, tension, tangent, strain, strain rate
     std::array<std::fstream, 6> m_derivedFiles;
     bool m_dimensional = true;
+    // Whether the work arrays and the state storage have been made for a mesh (openRecords).
+    bool m_arraysMade = false;
     dimensionMap m_map;
     int m_nonDimensionalise = 1;
     bool m_binaryResults = true;

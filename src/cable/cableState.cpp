@@ -1,5 +1,6 @@
 #include "cable/cableState.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -35,16 +36,31 @@ cableState::cableState(reader& r, const std::string& cableName, double length, i
     m_nModes = (m_creationOrder + 1) * N;
     m_fieldSize = m_dim * m_nModes;
     m_tangentRateSize = m_fieldSize;
-    m_tangentRate.assign(m_fieldSize, 0.0);
-    init(m_vectorFields * m_fieldSize);
+    m_caseStateValues = static_cast<long long>(m_vectorFields) * m_fieldSize;
+    // No storage yet: the stored mesh, read next, decides how much is needed,
+    // so a case that promises a large mesh costs nothing until one is stored.
+}
+
+void cableState::fitStorage() {
+    if (m_tangentRate.size() < static_cast<size_t>(m_fieldSize)) m_tangentRate.resize(m_fieldSize, 0.0);
+    reserve(m_vectorFields * m_fieldSize);
+}
+
+std::size_t cableState::storageBytes() const {
+    // The staged values and their derivatives, the saved copy, the tangent rate and its saved copy.
+    const std::size_t values = static_cast<std::size_t>(m_vectorFields) * m_fieldSize;
+    return sizeof(double) * (static_cast<std::size_t>(m_Nstages) * 2 * values + values + 2 * m_fieldSize) +
+           sizeof(element) * 2 * m_mesh.size();
 }
 
 int cableState::readElementCount(reader& r, const std::string& cableName) {
     int N = 1;
-    std::string key = cableName + ".mesh.N";
+    std::string& key = m_elementCountKey;
+    key = cableName + ".mesh.N";
     if (!reader::read(r.m_input, key, N)) {
         key = cableName + ".N";
         if (!reader::read(r.m_input, key, N)) {
+            key = cableName + ".mesh.N";
             std::cout << "Warning no input to number of elements for cable: " << cableName << ".\n"
                       << "Will use a single element. Specify:  " << cableName << ".mesh.N = <int>" << std::endl;
             return 1;
@@ -60,7 +76,7 @@ int cableState::readElementCount(reader& r, const std::string& cableName) {
 
 std::string cableState::storageProblem(int nElements, int nModes, const meshSource& source) const {
     const long long stateValues = 3LL * m_dim * nModes;
-    if (stateValues <= capacity() || source.modesFile.empty()) return "";
+    if (stateValues <= std::max<long long>(capacity(), m_caseStateValues) || source.modesFile.empty()) return "";
     // Binary values take 8 bytes; text ones at least a digit and a separator.
     const long long recordValues = 1 + 4LL * m_dim * nModes;
     const long long needed = recordValues * (reader::binaryOutput ? 8 : 2);

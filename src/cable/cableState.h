@@ -4,6 +4,7 @@
 // and the size bookkeeping that follows from the mesh.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <limits>
 #include <string>
@@ -39,10 +40,20 @@ public:
     void saveState() override;
     void loadState() override;
 
+    // Sizes the storage for the current mesh (it never shrinks). Until then
+    // the state holds no values: storage follows the mesh actually used.
+    void fitStorage();
+    // Bytes the storage takes once fitted to the current mesh.
+    std::size_t storageBytes() const;
+    // Whether the mesh came from a stored mesh line rather than from the case.
+    bool meshStored() const { return m_meshStored; }
+    // The case key that gave the element count of the mesh built from the case.
+    const std::string& elementCountKey() const { return m_elementCountKey; }
+
     // Reads one stored mesh line into the state and returns its time. A line
     // without any number (missing or short mesh file) leaves the mesh as it
     // is. A line that cannot describe a mesh of the basis set ends the run.
-    // Larger meshes than the current storage make the storage grow.
+    // Only the sizes change; fitStorage makes the storage for them.
     double readMesh(const std::string& line, int qPointsAdded, const meshSource& source = {});
     // Reads the next line of the stream; at its end the stream is cleared and left at its end.
     double readMesh(std::istream& stream, int qPointsAdded, const meshSource& source = {});
@@ -94,6 +105,11 @@ private:
     int m_nQ = 0;
     int m_nElements = 0;
     int m_fieldSize = 0;
+    // State values of the mesh built from the case: a stored mesh up to this
+    // size needs no check against its record file before storage is made.
+    long long m_caseStateValues = 0;
+    bool m_meshStored = false;
+    std::string m_elementCountKey;
     elementList m_savedMesh;
     std::vector<double> m_savedTangentRate;
     std::vector<int> m_savedSizes;

@@ -1,7 +1,9 @@
 #include "frontend/kelvaPost.h"
 
 #include <filesystem>
+#include <exception>
 #include <iostream>
+#include <new>
 
 #include "cable/cable.h"
 #include "frontend/commandLine.h"
@@ -238,6 +240,21 @@ void printFatigue(int argc, char** argv, reader& caseReader, const fatigueOption
     writeTables<fatigueGraph>(folder, "fatigue_ends.dat", "_fatigue", cables);
     std::cout << "Printed fatigue statistics over " << count << " output times of all cables in folder " << folder
               << std::endl;
+}
+
+int reportEscapedError(const std::string& doing) {
+    std::string what;
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        what = "it ran out of memory";
+    } catch (const std::exception& e) {
+        what = std::string("an unexpected error: ") + e.what();
+    } catch (...) {
+        what = "an unexpected error";
+    }
+    std::cout << "FATAL ERROR: kelvaPost stopped while " << doing << ": " << what << "." << std::endl;
+    return 1;
 }
 
 }  // namespace kelva

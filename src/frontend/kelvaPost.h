@@ -60,5 +60,9 @@ void printRange(int argc, char** argv, reader& caseReader);
 // output times, as a table and a damage graph, and the same at the cable
 // ends of all cables in processed/fatigue_ends.dat.
 void printFatigue(int argc, char** argv, reader& caseReader, const fatigueOptions& options);
+// For main, inside a catch block: reports the exception being handled (out of
+// memory, or any other that no part of the program handles) as a fatal error
+// that says what the program was doing, and returns the exit code 1.
+int reportEscapedError(const std::string& doing);
 
 }  // namespace kelva

@@ -1,11 +1,13 @@
 // kelvaPost.x <resultFolder> -keywordFlag [moreOptions]: runs the requested
 // commands on a results folder, always in the order -vtk, -print, -clean,
 // -range, -fatigue.
-// Ends with exit code 1 when the cleaning could not repair every file.
+// Ends with exit code 1 when the cleaning could not repair every file, or when
+// an exception (such as running out of memory) escapes a command.
 // kelvaPost.x --version prints the version and does nothing else.
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "frontend/fatigueOptions.h"
@@ -32,34 +34,46 @@ int main(int argc, char** argv) {
         std::cout << "kelvaPost " << KELVA_VERSION << std::endl;
         return 0;
     }
-    auto caseReader = std::make_unique<kelva::reader>(argv[1]);
-    // Checked before any command runs, so a bad fatigue option leaves no file written.
-    std::optional<kelva::fatigueOptions> fatigue;
-    if (kelva::hasFlag("-fatigue", argc, argv) || kelva::hasFlag("-f", argc, argv))
-        fatigue = kelva::fatigueOptions::read(argc, argv);
-    bool done = false;
-    int status = 0;
-    if (kelva::hasFlag("-vtk", argc, argv)) {
-        kelva::kelva2VTK(argc, argv, *caseReader);
-        done = true;
+    // What is running, for the report of an exception that escapes it.
+    std::string doing = std::string("reading the case in ") + argv[1];
+    try {
+        auto caseReader = std::make_unique<kelva::reader>(argv[1]);
+        // Checked before any command runs, so a bad fatigue option leaves no file written.
+        std::optional<kelva::fatigueOptions> fatigue;
+        if (kelva::hasFlag("-fatigue", argc, argv) || kelva::hasFlag("-f", argc, argv))
+            fatigue = kelva::fatigueOptions::read(argc, argv);
+        bool done = false;
+        int status = 0;
+        const auto running = [&](const char* command) { doing = std::string("running ") + command + " on " + argv[1]; };
+        if (kelva::hasFlag("-vtk", argc, argv)) {
+            running("-vtk");
+            kelva::kelva2VTK(argc, argv, *caseReader);
+            done = true;
+        }
+        if (kelva::hasFlag("-print", argc, argv) || kelva::hasFlag("-p", argc, argv)) {
+            running("-print");
+            kelva::printNodal(argc, argv, *caseReader);
+            done = true;
+        }
+        if (kelva::hasFlag("-clean", argc, argv) || kelva::hasFlag("-c", argc, argv)) {
+            running("-clean");
+            if (!kelva::cleanOutput(argc, argv, *caseReader)) status = 1;
+            done = true;
+        }
+        if (kelva::hasFlag("-range", argc, argv) || kelva::hasFlag("-r", argc, argv)) {
+            running("-range");
+            kelva::printRange(argc, argv, *caseReader);
+            done = true;
+        }
+        if (fatigue) {
+            running("-fatigue");
+            kelva::printFatigue(argc, argv, *caseReader, *fatigue);
+            done = true;
+        }
+        caseReader.reset();
+        if (!done) kelva::printUsage();
+        return status;
+    } catch (...) {
+        return kelva::reportEscapedError(doing);
     }
-    if (kelva::hasFlag("-print", argc, argv) || kelva::hasFlag("-p", argc, argv)) {
-        kelva::printNodal(argc, argv, *caseReader);
-        done = true;
-    }
-    if (kelva::hasFlag("-clean", argc, argv) || kelva::hasFlag("-c", argc, argv)) {
-        if (!kelva::cleanOutput(argc, argv, *caseReader)) status = 1;
-        done = true;
-    }
-    if (kelva::hasFlag("-range", argc, argv) || kelva::hasFlag("-r", argc, argv)) {
-        kelva::printRange(argc, argv, *caseReader);
-        done = true;
-    }
-    if (fatigue) {
-        kelva::printFatigue(argc, argv, *caseReader, *fatigue);
-        done = true;
-    }
-    caseReader.reset();
-    if (!done) kelva::printUsage();
-    return status;
 }

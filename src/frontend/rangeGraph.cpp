@@ -33,7 +33,16 @@ const char* const bandEdge = "#4292c6";
 const char* const meanColour = "#08306b";
 const char* const maximumColour = "#cb181d";
 
+// As the tables write it.
+std::string plain(double x) {
+    std::ostringstream out;
+    out << x;
+    return out.str();
+}
+
 std::string fixed(double x, int decimals) {
+    // Beyond 15 digits a fixed-point label is no longer readable (nor exact).
+    if (!(std::abs(x) < 1e15)) return plain(x);
     if (std::abs(x) < 0.5 * std::pow(10.0, -decimals)) x = 0.0;  // no "-0"
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, x);
@@ -42,19 +51,14 @@ std::string fixed(double x, int decimals) {
 
 // About four significant digits, without an exponent or trailing zeros.
 std::string readable(double x) {
-    const int digits = x == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::abs(x))));
-    std::string text = fixed(x, std::clamp(3 - digits, 0, 6));
+    if (!std::isfinite(x)) return plain(x);
+    // Clamped as a double: the power of ten of a finite double always fits an int, but keep the cast obviously safe.
+    const double digits = x == 0.0 ? 0.0 : std::floor(std::log10(std::abs(x)));
+    std::string text = fixed(x, static_cast<int>(std::clamp(3.0 - digits, 0.0, 6.0)));
     if (text.find('.') == std::string::npos) return text;
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
     return text;
-}
-
-// As the tables write it.
-std::string plain(double x) {
-    std::ostringstream out;
-    out << x;
-    return out.str();
 }
 
 std::string escaped(const std::string& text) {
@@ -88,19 +92,37 @@ void text(std::ostream& out, double x, double y, const std::string& anchor, cons
 }  // namespace
 
 rangeGraph::axis rangeGraph::niceAxis(double low, double high, int count, bool widen) {
-    if (!(high > low)) {
-        const double pad = low != 0.0 ? 0.05 * std::abs(low) : 1.0;
+    // Limits beyond these leave no room for the ticks and the step in doubles;
+    // a missing limit (no finite value) takes the other one's place.
+    constexpr double largest = 1e300;
+    constexpr double smallest = 1e-280;
+    if (!std::isfinite(low)) low = std::isfinite(high) ? high : 0.0;
+    if (!std::isfinite(high)) high = low;
+    low = std::clamp(low, -largest, largest);
+    high = std::clamp(high, -largest, largest);
+    // A band a few units in the last place wide has no round ticks that
+    // doubles can tell apart: it is drawn as the single value it nearly is.
+    const double size = std::max(std::abs(low), std::abs(high));
+    if (!(high - low > std::max(1e-9 * size, smallest))) {
+        const double pad = std::abs(low) > smallest ? 0.05 * std::abs(low) : 1.0;
         low -= pad;
         high += pad;
     }
     axis a;
+    count = std::max(count, 1);
     a.step = niceStep(high - low, count);
     const double tolerance = 1e-9;
     a.low = widen ? std::floor(low / a.step + tolerance) * a.step : low;
     a.high = widen ? std::ceil(high / a.step - tolerance) * a.step : high;
+    // The step is at least the span over count, so count + 3 ticks always
+    // cover the axis; the counter bounds the loop whatever rounding does.
     const double first = std::ceil(a.low / a.step - tolerance);
-    for (double i = first; i * a.step <= a.high + tolerance * a.step; i += 1.0) a.ticks.push_back(i * a.step);
-    a.decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(a.step) - tolerance)));
+    for (int n = 0; n <= count + 4; ++n) {
+        const double tick = (first + n) * a.step;
+        if (tick > a.high + tolerance * a.step) break;
+        a.ticks.push_back(tick);
+    }
+    a.decimals = static_cast<int>(std::clamp(std::ceil(-std::log10(a.step) - tolerance), 0.0, 17.0));
     return a;
 }
 

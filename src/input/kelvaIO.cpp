@@ -3,6 +3,7 @@
 #include <iostream>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "input/printer.h"
 
@@ -109,23 +110,29 @@ bool checkUnwanted(int c) {
     }
 }
 
+// One pass into a new string: erasing in place would move the rest of the
+// value once per separator or comment, quadratic in their number.
 void stripFromUnwanted(std::string& s) {
+    std::string cleaned;
+    cleaned.reserve(s.size());
     std::size_t i = 0;
     while (i < s.size()) {
         const bool comment = s[i] == '%' || (s[i] == '/' && i + 1 < s.size() && s[i + 1] == '/');
         if (comment) {
+            // The line end itself stays.
             const auto lineEnd = s.find('\n', i);
-            s.erase(i, lineEnd == std::string::npos ? std::string::npos : lineEnd - i);
+            i = lineEnd == std::string::npos ? s.size() : lineEnd;
             continue;
         }
-        if (checkUnwanted(static_cast<unsigned char>(s[i]))) {
-            s.erase(i, 1);
-            if (i < s.size()) s.insert(i, 1, ' ');
-            continue;
-        }
+        // A separator becomes a blank, unless it ends the value.
+        if (!checkUnwanted(static_cast<unsigned char>(s[i])))
+            cleaned += s[i];
+        else if (i + 1 < s.size())
+            cleaned += ' ';
         ++i;
     }
-    strip(s);
+    strip(cleaned);
+    s = std::move(cleaned);
 }
 
 std::vector<std::string> splitKey(const std::string& key) {

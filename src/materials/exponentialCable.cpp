@@ -22,6 +22,12 @@ double exponentialCable::dTdEpsilon(const double& strain) const {
     return m_T0 * m_expCoeff * std::exp(m_expCoeff * strain);
 }
 
-void exponentialCable::scaleForceConstants(double factor) { m_T0 *= factor; }
+// Divided, not multiplied by the reciprocal: the two differ in the last bit.
+void exponentialCable::scaleForceConstants(double forceScale, bool toScaled) {
+    if (toScaled)
+        m_T0 /= forceScale;
+    else
+        m_T0 *= forceScale;
+}
 
 }  // namespace kelva

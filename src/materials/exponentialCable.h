@@ -19,7 +19,7 @@ public:
     const double& expCoeff() const { return m_expCoeff; }
 
 protected:
-    void scaleForceConstants(double factor) override;
+    void scaleForceConstants(double forceScale, bool toScaled) override;
 
 private:
     double m_T0 = 1.0;

@@ -27,9 +27,11 @@ void materialModel::update(const double& /*time*/, const double* /*strain*/, con
 
 bool materialModel::makeNonDim(const double& forceScale, const double& timeScale, const double& lengthScale) {
     if (m_dimensional) {
-        scaleForceConstants(1.0 / forceScale);
+        scaleForceConstants(forceScale, true);
         m_EA /= forceScale;
-        m_EI /= forceScale * lengthScale;
+        // A moment is a force times a length and a curvature is one over a
+        // length, so EI = M / curvature carries force times length squared.
+        m_EI /= forceScale * lengthScale * lengthScale;
         m_xi /= forceScale * timeScale;
         m_dimensional = false;
     }
@@ -38,9 +40,9 @@ bool materialModel::makeNonDim(const double& forceScale, const double& timeScale
 
 bool materialModel::makeDim(const double& forceScale, const double& timeScale, const double& lengthScale) {
     if (!m_dimensional) {
-        scaleForceConstants(forceScale);
+        scaleForceConstants(forceScale, false);
         m_EA *= forceScale;
-        m_EI *= forceScale * lengthScale;
+        m_EI *= forceScale * lengthScale * lengthScale;
         m_xi *= forceScale * timeScale;
         m_dimensional = true;
     }
@@ -51,6 +53,6 @@ double materialModel::dTdEpsilon(const double& /*strain*/) const { return m_EA; 
 
 double materialModel::minStrain() const { return -1.0; }
 
-void materialModel::scaleForceConstants(double /*factor*/) {}
+void materialModel::scaleForceConstants(double /*forceScale*/, bool /*toScaled*/) {}
 
 }  // namespace kelva

@@ -41,8 +41,9 @@ public:
     bool isDimensional() const { return m_dimensional; }
 
 protected:
-    // Multiplies the law's own force constants by factor (1/F to scale, F to undo).
-    virtual void scaleForceConstants(double factor);
+    // Switches the law's own force constants to scaled units (toScaled) or back
+    // to physical ones; each law scales them the way its own definition does.
+    virtual void scaleForceConstants(double forceScale, bool toScaled);
 
     double m_EA = 0.0;
     double m_xi = 0.0;

@@ -43,7 +43,9 @@ double polynomialCable::dTdEpsilon(const double& strain) const {
     return slope;
 }
 
-void polynomialCable::scaleForceConstants(double factor) {
+// One reciprocal for all coefficients, then a product each.
+void polynomialCable::scaleForceConstants(double forceScale, bool toScaled) {
+    const double factor = toScaled ? 1.0 / forceScale : forceScale;
     for (double& c : m_C) c *= factor;
 }
 

@@ -21,7 +21,7 @@ public:
     int n() const { return m_n; }
 
 protected:
-    void scaleForceConstants(double factor) override;
+    void scaleForceConstants(double forceScale, bool toScaled) override;
 
 private:
     [[noreturn]] static void reportMissingCoefficients(const std::string& prefix);

@@ -2,6 +2,7 @@
 // the record of a time and reading it back into the cable state, writing its
 // nodal tables and s-plot, and repairing its files after a crashed run.
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 
@@ -53,6 +54,12 @@ std::string cableState::meshProblem(const std::string& line, int maxOrder) {
     if (!(in >> time >> N >> nModes >> length))
         return "the line does not start with a time, an element count, a mode count and a length";
     if (N < 1) return "element count " + std::to_string(N) + " is not positive";
+    // Every arc length, and the scales made from it, would be zero, negative or not a number.
+    if (!(length > 0.0) || !std::isfinite(length)) {
+        std::ostringstream text;
+        text << "length " << length << " is not a positive number";
+        return text.str();
+    }
     if (nModes < 0) return "mode count " + std::to_string(nModes) + " is negative";
     long long sum = 0;
     for (int e = 0; e < N; ++e) {
@@ -93,15 +100,15 @@ double cableState::readMesh(const std::string& line, int qPointsAdded, const mes
 
 void cableState::applyMesh(std::istream& in, int nElements, int nModes, double length, int qPointsAdded) {
     m_mesh.resize(nElements);
+    // The mesh built from the case may have been far larger than the stored one.
+    if (m_mesh.capacity() > 2 * m_mesh.size()) m_mesh.shrink_to_fit();
     for (element& e : m_mesh) e.read(in, length, qPointsAdded);
     m_nElements = nElements;
     m_nModes = nModes;
     m_nQ = nModes + (qPointsAdded - 1) * nElements;
     m_fieldSize = nModes * m_dim;
     m_tangentRateSize = m_fieldSize;
-    // A stored mesh larger than the one built from the case makes the storage grow.
-    if (m_tangentRate.size() < static_cast<size_t>(m_fieldSize)) m_tangentRate.resize(m_fieldSize, 0.0);
-    reserve(m_vectorFields * m_fieldSize);
+    m_meshStored = true;
 }
 
 double cableState::readMesh(std::istream& stream, int qPointsAdded, const meshSource& source) {
@@ -139,16 +146,10 @@ double cableState::readModes(std::istream& stream) {
 
 std::string cable::meshFilePath() const { return m_folder + "/" + m_outputName + "_mesh.dat"; }
 
-double cable::loadMesh(const std::string& line, int record) {
-    const meshSource source{m_keyName, meshFilePath(), record, m_lib.pMax(), m_folder + "/" + m_outputName + ".dat"};
-    const double time = m_state.readMesh(line, m_lib.qPointsAdded(), source);
-    fitArrays();
-    return time;
-}
-
 double cable::loadMesh(int record) {
     const meshSource source{m_keyName, meshFilePath(), record, m_lib.pMax(), m_folder + "/" + m_outputName + ".dat"};
     const double time = m_state.readMesh(m_meshFile, m_lib.qPointsAdded(), source);
+    m_state.fitStorage();
     fitArrays();
     return time;
 }
@@ -182,12 +183,23 @@ void cable::seekRecord(int k) {
 }
 
 void cable::printOpen(reader& r, int k, char mode) {
+    openMesh(r, k, mode);
+    openRecords(r, k, mode);
+}
+
+void cable::openMesh(reader& r, int k, char mode) {
     m_folder = r.outputname();
     m_meshRecord = k;
     m_meshTotals = meshModeTotals();
     m_modesLines.clear();
     m_modesNext = 0;
-    loadMesh(r.openFile(m_meshFile, m_outputName + "_mesh", mode, k), k);
+    const meshSource source{m_keyName, meshFilePath(), k, m_lib.pMax(), m_folder + "/" + m_outputName + ".dat"};
+    m_state.readMesh(r.openFile(m_meshFile, m_outputName + "_mesh", mode, k), m_lib.qPointsAdded(), source);
+}
+
+void cable::openRecords(reader& r, int k, char mode) {
+    m_state.fitStorage();
+    fitArrays();
     if (m_binaryResults)
         r.openBinFile(m_modesFile, m_outputName, mode, k);
     else

@@ -1,6 +1,7 @@
 #include "system/mooringSystem.h"
 
 #include <climits>
+#include <cstddef>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -52,6 +53,17 @@ void checkBasisKeys(const basisKey& pMax, const basisKey& pType, const basisKey&
     if (qPointsAdded.value > 30)
         printer::fatalError("The input " + qPointsAdded.key + " must be at most 30. Found " +
                             std::to_string(qPointsAdded.value) + ".");
+}
+
+// The state and work arrays of all cables together. Far beyond any mooring
+// model, a case or stored mesh that needs more would exhaust the memory of
+// most machines part way through the run; it is stopped before anything is made.
+constexpr std::size_t workMemoryBound = std::size_t{2} << 30;
+constexpr std::size_t mebibyte = std::size_t{1} << 20;
+
+// Where the element count of a cable comes from: its stored mesh line, or the case key.
+std::string elementSource(const cable& c) {
+    return c.state().meshStored() ? "the mesh line in " + c.meshFilePath() : "the case key " + c.state().elementCountKey();
 }
 
 std::string text(double x) {
@@ -193,6 +205,22 @@ void mooringSystem::setStartState(reader& r, const double& startTime) {
     updateTensionValues(startTime);
 }
 
+void mooringSystem::checkWorkMemory() const {
+    std::size_t total = 0;
+    for (const cable* c : m_cables) total += c->workBytes();
+    if (total <= workMemoryBound) return;
+    std::ostringstream message;
+    message << "FATAL ERROR: The cables need about " << total / mebibyte
+            << " MiB for their state and work arrays, more than the " << workMemoryBound / mebibyte
+            << " MiB kelvaPost allows for a whole system:";
+    for (const cable* c : m_cables)
+        message << "\n\t" << c->keyName() << ": " << c->state().nElements() << " elements (from " << elementSource(*c)
+                << "), " << c->nQ() << " points, about " << c->workBytes() / mebibyte << " MiB";
+    message << "\nAn element has its order + numLib.qPointsAdded (here " << m_lib.qPointsAdded()
+            << ") points, and a point about " << 10 * m_dim + 5 << " values (dimensionNumber " << m_dim << ").";
+    printer::fatalMessage(message.str());
+}
+
 int mooringSystem::listedIndex(int number) const {
     for (std::size_t j = 0; j < m_vertexNumbers.size(); ++j)
         if (m_vertexNumbers[j] == number) return static_cast<int>(j);
@@ -228,7 +256,11 @@ void mooringSystem::printOpen(reader& r, const double& t0) {
     m_timeIndex.build(m_timeFile);
     m_timeFile.clear();
     m_timeFile.seekg(0, std::ios::beg);
-    for (cable* c : m_cables) c->printOpen(r, k, mode);
+    // Every mesh is known before any cable makes its arrays, so that the
+    // whole system's memory is checked before it is taken.
+    for (cable* c : m_cables) c->openMesh(r, k, mode);
+    checkWorkMemory();
+    for (cable* c : m_cables) c->openRecords(r, k, mode);
     for (dynamicRigidBody* b : m_bodies) b->printOpen(r, k, mode);
     m_records.open(r.outputname(), m_cables, m_bodies);
     m_nextRecord = 0;

@@ -87,6 +87,9 @@ private:
     bool orderable(const std::string& folder, const timeLines& lines, const restartOrder& order);
     void writeSPlots(const std::string& folder, bool repaired);
     void setStartState(reader& r, const double& startTime);
+    // Ends the run, naming what drives it, when the cables' meshes need more
+    // memory than the bound; checked after the meshes are read, before any array is made.
+    void checkWorkMemory() const;
     // First entry of vertexNumbers equal to number; -1 when not listed.
     int listedIndex(int number) const;
     const double* locationOf(int listed) const;

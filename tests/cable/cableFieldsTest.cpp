@@ -111,19 +111,27 @@ TEST(cableFieldsTest, BendingMomentAndShearOfPlanarCurves) {
         {"circular arc R = 20", [](double s) { return s / 20.0; }, [](double) { return 1.0 / 20.0; }, 0.0},
         {"clothoid a = 100", [](double s) { return s * s / 200.0; }, [](double s) { return s / 100.0; }, 0.01},
     };
+    // Scaled or not, the moment and the shear come out the same in physical
+    // units: the scaled stiffness carries force times length squared.
+    for (const int nonDimensionalise : {0, 1})
     for (const planarCurve& curve : curves) {
+        SCOPED_TRACE("nonDimensionalise = " + std::to_string(nonDimensionalise));
         resultsFolder f;
         f.cables[0].length = L;
         f.cables[0].mesh.resize(10);
         f.cables[0].EA = 1.0;  // keeps the axial tension of the projection round-off tiny
-        f.extraKeys = "nonDimensionalise = 0\ncableType1.materialModel.EI = 2\n";
+        f.extraKeys = "nonDimensionalise = " + std::to_string(nonDimensionalise) + "\ncableType1.materialModel.EI = 2\n";
         cableFixture fx(f);
         fx.open();
         const int n = fx.c->nQ();
         const int nModes = fx.c->nModes();
         double* q = fx.c->state().state() + 3 * nModes;
-        const std::vector<double> qx = modesOf(fx.lib, fx.c->mesh(), [&](double s) { return std::cos(curve.angle(s)); });
-        const std::vector<double> qy = modesOf(fx.lib, fx.c->mesh(), [&](double s) { return std::sin(curve.angle(s)); });
+        // The mesh is in the cable's own length unit; the curve is given in metres.
+        const double unit = fx.c->scaling().lengthScale();
+        const std::vector<double> qx =
+            modesOf(fx.lib, fx.c->mesh(), [&](double s) { return std::cos(curve.angle(unit * s)); });
+        const std::vector<double> qy =
+            modesOf(fx.lib, fx.c->mesh(), [&](double s) { return std::sin(curve.angle(unit * s)); });
         // Stretched uniformly by 10 %: the moment divided by (1 + strain)^2 is
         // differentiated and divided once more by (1 + strain).
         const double stretch = 1.1;
@@ -145,22 +153,29 @@ TEST(cableFieldsTest, BendingMomentAndShearOfPlanarCurves) {
 
         fx.c->getStrain();
         fx.c->getMoment();
-        const std::vector<double> s = fx.c->sPlot();
+        std::vector<double> s = fx.c->sPlot();
+        fx.c->scaling().makeDimPosition(n, s.data());
+        std::vector<double> moment(fx.c->bendingMoment(), fx.c->bendingMoment() + 3 * n);
+        fx.c->scaling().makeDimTorque(3 * n, moment.data());
         // Discretisation, not round-off, bounds these: order-4 projections of the
         // trigonometric tangent on elements 1 long leave moments within 2e-8
         // (falling as h^5 under refinement), the shear, one derivative further, within 3e-7.
         for (int i = 0; i < n; ++i) {
-            EXPECT_NEAR(fx.c->bendingMoment()[i], 0.0, 5e-8) << curve.name;
-            EXPECT_NEAR(fx.c->bendingMoment()[n + i], 0.0, 5e-8) << curve.name;
-            EXPECT_NEAR(fx.c->bendingMoment()[2 * n + i], EI * curve.curvature(s[i]), 5e-8) << curve.name << " " << i;
+            EXPECT_NEAR(moment[i], 0.0, 5e-8) << curve.name;
+            EXPECT_NEAR(moment[n + i], 0.0, 5e-8) << curve.name;
+            EXPECT_NEAR(moment[2 * n + i], EI * curve.curvature(s[i]), 5e-8) << curve.name << " " << i;
         }
         fx.c->getTension(0.0);
+        std::vector<double> tension(fx.c->tensionVector(), fx.c->tensionVector() + 3 * n);
+        std::vector<double> magnitude(fx.c->tensionMagnitude(), fx.c->tensionMagnitude() + n);
+        fx.c->scaling().makeDimForce(3 * n, tension.data());
+        fx.c->scaling().makeDimForce(n, magnitude.data());
         const double shear = EI * curve.curvatureSlope / (stretch * stretch * stretch);
         for (int i = 0; i < n; ++i) {
             const double t[2] = {fx.c->unitTangent()[i], fx.c->unitTangent()[n + i]};
-            const double T = fx.c->tensionMagnitude()[i];
-            EXPECT_NEAR(fx.c->tensionVector()[i] - T * t[0], t[1] * shear, 1e-6) << curve.name << " " << i;
-            EXPECT_NEAR(fx.c->tensionVector()[n + i] - T * t[1], -t[0] * shear, 1e-6) << curve.name << " " << i;
+            const double T = magnitude[i];
+            EXPECT_NEAR(tension[i] - T * t[0], t[1] * shear, 1e-6) << curve.name << " " << i;
+            EXPECT_NEAR(tension[n + i] - T * t[1], -t[0] * shear, 1e-6) << curve.name << " " << i;
         }
     }
 }

@@ -124,6 +124,7 @@ TEST(cableStateTest, CreationMessagesAndSizes) {
 TEST(cableStateTest, SizesInTwoDimensions) {
     caseFolder f("dimensionNumber = 2\nc.mesh.N = 10\n");
     cableState s(*f.r, "c", 50.0, 2);
+    s.fitStorage();
     EXPECT_EQ(s.dim(), 2);
     EXPECT_EQ(s.nModes(), 50);
     EXPECT_EQ(s.nQ(), 60);
@@ -173,6 +174,7 @@ TEST(cableStateTest, ReadMeshResizesKeepingLeadingElements) {
     EXPECT_EQ(s.nElements(), 3);
     EXPECT_EQ(s.nModes(), 12);
     EXPECT_EQ(s.nQ(), 15);
+    s.fitStorage();
     EXPECT_EQ(s.size(), 3 * 3 * 12);
     EXPECT_EQ(s.fieldSize(), 36);
 }
@@ -190,8 +192,10 @@ TEST(cableStateTest, EmptyMeshLineKeepsTheMesh) {
 TEST(cableStateTest, LargerStoredMeshGrowsTheStorage) {
     caseFolder f("c.mesh.N = 1\nprint.format = ascii\n");
     cableState s(*f.r, "c", 100.0, 2);
+    s.fitStorage();
     ASSERT_EQ(s.capacity(), 45);
     s.readMesh("0 3 15 10 4 0 0 4 0 0 4 0 0", 2);
+    s.fitStorage();
     EXPECT_GE(s.capacity(), 3 * 3 * 15);
     // One text record: time, 135 state values, 45 tangent rate values.
     std::ostringstream record;
@@ -202,6 +206,21 @@ TEST(cableStateTest, LargerStoredMeshGrowsTheStorage) {
     EXPECT_EQ(s.state()[134], 134.0);
     EXPECT_EQ(s.tangentRate()[0], 135.0);
     EXPECT_EQ(s.tangentRate()[44], 179.0);
+}
+
+// The case's element count only says how large a mesh may come: storage is
+// made for the mesh actually used, the stored one when there is one.
+TEST(cableStateTest, StorageFollowsTheStoredMeshNotTheCase) {
+    caseFolder f("c.mesh.N = 100000\n");
+    cableState s(*f.r, "c", 100.0, 30);
+    EXPECT_EQ(s.capacity(), 0);
+    EXPECT_EQ(s.nModes(), 500000);
+    s.readMesh("0 2 10 50 4 0 0 4 0 0", 30);
+    EXPECT_EQ(s.capacity(), 0);
+    s.fitStorage();
+    EXPECT_EQ(s.capacity(), 3 * 3 * 10);
+    EXPECT_LT(s.storageBytes(), 8000u);
+    EXPECT_TRUE(s.meshStored());
 }
 
 TEST(cableStateTest, MeshThatDoesNotFitIsFatal) {
@@ -234,6 +253,7 @@ TEST(cableStateTest, MeshThatDoesNotFitIsFatal) {
 TEST(cableStateTest, LoadStateRestoresMeshSizesAndTangentRate) {
     caseFolder f("c.mesh.N = 2\n");
     cableState s(*f.r, "c", 100.0, 2);
+    s.fitStorage();
     s.state()[3] = 4.0;
     s.tangentRate()[29] = 8.0;
     s.saveState();

@@ -5,6 +5,7 @@
 #include "frontend/rangeGraph.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -68,6 +69,50 @@ INSTANTIATE_TEST_SUITE_P(ranges, niceAxisTest,
                                            axisCase{0.0012, 0.0047, 6, false, 0.001, 0.0012, 0.0047, 3},
                                            axisCase{5, 5, 4, false, 0.2, 4.75, 5.25, 1},
                                            axisCase{0, 0, 4, true, 0.5, -1, 1, 1}));
+
+// Limits no plot has but a damaged state can give: not finite, a band a
+// few units in the last place wide far from zero, the ends of the doubles.
+struct hostileLimits {
+    const char* label;
+    double low, high;
+};
+const std::vector<hostileLimits> hostile = {
+    {"NaN", nan, nan},
+    {"NaN and a value", nan, 3.0},
+    {"infinite", -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()},
+    {"a few ulps at 1e6", 1e6, std::nextafter(std::nextafter(1e6, 2e6), 2e6)},
+    {"a few ulps at -3e12", -3e12, std::nextafter(-3e12, 0.0)},
+    {"largest doubles", -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()},
+    {"subnormal", 0.0, std::numeric_limits<double>::denorm_min()},
+};
+
+// Each axis comes back at once with a finite step, a few ticks inside it and
+// a sane number of decimals. The computation runs in a child with an alarm
+// first, so that an endless tick loop fails the test instead of hanging it.
+TEST(niceAxis, hostileLimitsGiveAFewTicksAtOnce) {
+    const test::runResult child = test::runInChild([] {
+        ::alarm(10);
+        for (const hostileLimits& h : hostile)
+            for (const bool widen : {false, true}) rangeGraph::niceAxis(h.low, h.high, 6, widen);
+    });
+    ASSERT_EQ(child.exitCode, 0) << "niceAxis did not return (killed by the alarm or a crash)";
+    for (const hostileLimits& h : hostile) {
+        for (const bool widen : {false, true}) {
+            const rangeGraph::axis a = rangeGraph::niceAxis(h.low, h.high, 6, widen);
+            EXPECT_TRUE(std::isfinite(a.step) && a.step > 0.0) << h.label << ": step " << a.step;
+            EXPECT_TRUE(std::isfinite(a.low) && std::isfinite(a.high) && a.low < a.high)
+                << h.label << ": " << a.low << " to " << a.high;
+            EXPECT_GE(a.ticks.size(), 2u) << h.label;
+            EXPECT_LE(a.ticks.size(), 10u) << h.label;
+            for (const double t : a.ticks) {
+                EXPECT_GE(t, a.low - 1e-9 * a.step) << h.label;
+                EXPECT_LE(t, a.high + 1e-9 * a.step) << h.label;
+            }
+            EXPECT_GE(a.decimals, 0) << h.label;
+            EXPECT_LE(a.decimals, 17) << h.label;
+        }
+    }
+}
 
 // Arc lengths 0 to 100 m, three times; the tension grows along the cable and
 // with the factor of the time; the point at 60 m never has a value.
@@ -242,6 +287,22 @@ TEST(rangeGraph, aSinglePointIsDrawnAsABarWithItsMean) {
     EXPECT_LT(c.band[0][0].first, c.band[0][1].first);
     for (const auto& p : c.band[0]) EXPECT_TRUE(insideFrame(c, p));
     for (const auto& p : c.mean[0]) EXPECT_TRUE(insideFrame(c, p));
+}
+
+// A state gone infinite (a diverged run) still gives a well-formed picture
+// with tick labels; no label or title is made by converting a non-finite
+// value to an integer (the sanitizer run checks that the conversion is gone).
+TEST(rangeGraph, infiniteTensionsStillGiveAPictureWithTicks) {
+    tempFolder dir("kelva_graph");
+    const double inf = std::numeric_limits<double>::infinity();
+    rangeStatistics range("line", {0.0, 10.0, 20.0}, 1, 2);
+    const std::vector<double> tensions = {1000.0, inf, 2000.0}, strains = {0.001, inf, 0.002};
+    range.add(0.0, tensions.data(), strains.data());
+    rangeGraph(range).write(dir.file("graph.svg"));
+    const svgContent c = readSvg(dir, dir.file("graph.svg"));
+    ASSERT_TRUE(c.isSvg);
+    EXPECT_TRUE(hasText(c, "1 output times, maximum inf MN at s = 10 m, t = 0 s"));
+    EXPECT_TRUE(hasText(c, "0")) << "no tick label at zero";
 }
 
 // Decodes a PNG (8-bit RGB or RGBA, as browsers write screenshots) and counts

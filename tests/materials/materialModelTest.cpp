@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "input/reader.h"
+#include "materials/exponentialCable.h"
 #include "materials/materialFactory.h"
 #include "materials/materialModel.h"
+#include "materials/polynomialCable.h"
 #include "support/caseFixture.h"
 #include "support/testSupport.h"
 
@@ -160,7 +162,7 @@ TEST(materialModel, scalingActsOnceInEachDirection) {
     EXPECT_FALSE(law->makeNonDim(F, t, L));
     EXPECT_FALSE(law->makeNonDim(F, t, L));
     EXPECT_DOUBLE_EQ(law->EA(), 1.0);
-    EXPECT_DOUBLE_EQ(law->EI(), 0.2);
+    EXPECT_DOUBLE_EQ(law->EI(), 600.0 / (1000.0 * 3.0 * 3.0));
     EXPECT_DOUBLE_EQ(law->xi(), 0.02);
     double tension = 0;
     law->getForce(0.5, 0, tension);
@@ -173,6 +175,38 @@ TEST(materialModel, scalingActsOnceInEachDirection) {
     EXPECT_DOUBLE_EQ(law->xi(), 80.0);
     law->getForce(0.5, 0, tension);
     EXPECT_DOUBLE_EQ(tension, 500.0);
+}
+
+// The moment EI * curvature must come back in physical units whatever the
+// scales: the scaled moment is the scaled stiffness times the scaled
+// curvature (curvature * L), and a moment converts back with F * L.
+TEST(materialModel, scaledBendingStiffnessGivesThePhysicalMoment) {
+    const double EI = 3.5e4, curvature = 1.0 / 20.0;
+    for (const double L : {1.0, 20.0, 440.0}) {
+        auto law = makeLaw("base", lawKeys("EA = 2e8|EI = 3.5e4"));
+        const double F = 2e8, t = 0.7;
+        law->makeNonDim(F, t, L);
+        EXPECT_NEAR(law->EI() * (curvature * L) * F * L, EI * curvature, 1e-12 * EI * curvature) << "L = " << L;
+        law->makeDim(F, t, L);
+        EXPECT_NEAR(law->EI(), EI, 1e-12 * EI) << "L = " << L;
+    }
+}
+
+// Each law scales its force constant as its definition says: T0 divided by
+// F, the polynomial coefficients multiplied by the one reciprocal 1/F. With
+// these numbers the two ways differ in the last bit.
+TEST(materialModel, forceConstantsScaleAsTheirLawSays) {
+    const double F = 3.0;
+    ASSERT_NE(7.0 / F, 7.0 * (1.0 / F));
+    auto exponential = makeLaw("exponential", lawKeys("EA = 3|T0 = 7|expCoeff = 2"));
+    exponential->makeNonDim(F, 1.0, 1.0);
+    EXPECT_EQ(dynamic_cast<exponentialCable&>(*exponential).T0(), 7.0 / F);
+    exponential->makeDim(F, 1.0, 1.0);
+    EXPECT_EQ(dynamic_cast<exponentialCable&>(*exponential).T0(), 7.0 / F * F);
+
+    auto polynomial = makeLaw("polynomial", lawKeys("EA = 3|C = [7 7]"));
+    polynomial->makeNonDim(F, 1.0, 1.0);
+    for (const double c : dynamic_cast<polynomialCable&>(*polynomial).C()) EXPECT_EQ(c, 7.0 * (1.0 / F));
 }
 
 TEST(materialModel, hooksLeaveTheLawUnchanged) {

@@ -223,6 +223,8 @@ TEST(cableIOTest, StoredMeshThatDoesNotFitTheBasisSetIsFatal) {
         {"0\t2\t20\t50\t4 0 0\t15 0 0\n", "element 1 has order 15, above the highest order 12 of the basis set"},
         {"0\t2\t12\t50\t4 0 0\t4 0 0\n", "mode count 12 differs from 10, the sum of order + 1 over the elements"},
         {"0\t-3\t10\t50\n", "element count -3 is not positive"},
+        {"0\t2\t10\t0\t4 0 0\t4 0 0\n", "length 0 is not a positive number"},
+        {"0\t2\t10\t-50\t4 0 0\t4 0 0\n", "length -50 is not a positive number"},
     };
     for (const row& c : rows) {
         cableFixture fx{resultsFolder{}};
