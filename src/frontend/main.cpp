@@ -1,12 +1,17 @@
 // kelvaPost.x <resultFolder> -keywordFlag [moreOptions]: runs the requested
 // commands on a results folder, always in the order -vtk, -print, -clean,
 // -range.
-// Ends with exit code 1 when the cleaning could not repair every file.
-// kelvaPost.x --version prints the version and does nothing else.
+// Ends with exit code 1 when the cleaning could not repair every file, and
+// with 2 when an unknown option kept every command from running.
+// kelvaPost.x --version prints the version, --help (or -h) the help, and
+// nothing else is done.
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "frontend/commandLine.h"
 #include "frontend/kelvaPost.h"
 #include "input/reader.h"
 
@@ -16,6 +21,15 @@ namespace {
 bool hasFlag(const char* flag, int argc, char** argv) {
     int index = argc;
     return reader::findFlag(flag, argc, argv, index);
+}
+
+// A typo such as -vkt would otherwise pass as silently as no option at all.
+bool warnUnknownOptions(int argc, char** argv) {
+    const std::vector<std::string> unknown = unknownOptions(argc, argv);
+    for (const std::string& option : unknown)
+        std::cout << "WARNING: Unknown option " << option << " is ignored (kelvaPost.x --help lists the options)."
+                  << std::endl;
+    return !unknown.empty();
 }
 
 }  // namespace
@@ -30,6 +44,11 @@ int main(int argc, char** argv) {
         std::cout << "kelvaPost " << KELVA_VERSION << std::endl;
         return 0;
     }
+    if (kelva::helpAsked(argc, argv)) {
+        kelva::printHelp();
+        return 0;
+    }
+    const bool unknownOption = kelva::warnUnknownOptions(argc, argv);
     auto caseReader = std::make_unique<kelva::reader>(argv[1]);
     bool done = false;
     int status = 0;
@@ -50,6 +69,7 @@ int main(int argc, char** argv) {
         done = true;
     }
     caseReader.reset();
-    if (!done) kelva::printUsage();
-    return status;
+    if (done) return status;
+    kelva::printUsage();
+    return unknownOption ? 2 : 0;
 }

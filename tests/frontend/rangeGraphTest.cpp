@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "frontend/rangeStatistics.h"
+#include "support/clientSkip.h"
 #include "support/testSupport.h"
 
 namespace kelva {
@@ -67,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(ranges, niceAxisTest,
                                            axisCase{-3.2, 7.1, 5, true, 5, -5, 10, 0},
                                            axisCase{0.0012, 0.0047, 6, false, 0.001, 0.0012, 0.0047, 3},
                                            axisCase{5, 5, 4, false, 0.2, 4.75, 5.25, 1},
-                                           axisCase{0, 0, 4, true, 0.5, -1, 1, 1}));
+                                           axisCase{0, 0, 4, true, 0.5, -1, 1, 1}),
+                         [](const ::testing::TestParamInfo<axisCase>& info) {
+                             const axisCase& k = info.param;
+                             return test::paramName(info.index, test::describe(k.low, "to", k.high, k.count, "ticks",
+                                                                               k.widen ? "widened" : "kept"));
+                         });
 
 // Arc lengths 0 to 100 m, three times; the tension grows along the cable and
 // with the factor of the time; the point at 60 m never has a value.
@@ -289,7 +295,7 @@ for k, v in counts.items(): print(k, v)
 // Runs only where Debian's chromium is installed (CI installs it).
 TEST(rangeGraph, rendersInABrowserWithBandAndMeanVisible) {
     const std::string browser = "/usr/bin/chromium";
-    if (!std::filesystem::exists(browser)) GTEST_SKIP() << browser << " is not installed; the picture was not rendered";
+    if (!std::filesystem::exists(browser)) KELVA_SKIP_WITHOUT_CLIENT(browser, "chromium fonts-dejavu-core");
     tempFolder dir("kelva_graph");
     rangeGraph(sampleRange("cable1")).write(dir.file("graph.svg"));
     std::filesystem::create_directory(dir.file("profile"));
