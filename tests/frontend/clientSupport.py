@@ -30,9 +30,9 @@ def skip(missing, package):
     script collects (what is missing, what to install), or failed where
     KELVA_REQUIRE_CLIENTS=1 demands every client."""
     if os.environ.get(REQUIRE_CLIENTS) == "1":
-        print("FAILED (%s=1): %s is not installed; install %s" % (REQUIRE_CLIENTS, missing, package))
+        print("FAILED (%s=1): %s not found; install %s" % (REQUIRE_CLIENTS, missing, package))
         sys.exit(1)
-    print("SKIPPED: %s is not installed; install %s to run this test" % (missing, package))
+    print("SKIPPED: %s not found; install %s to run this test" % (missing, package))
     sys.exit(SKIP)
 
 

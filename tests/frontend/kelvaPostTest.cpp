@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/commandCase.h"
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/commandCase.h"
+#include "support/paramName.h"
 
 namespace kelva {
 namespace {

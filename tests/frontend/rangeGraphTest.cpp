@@ -18,6 +18,7 @@
 
 #include "frontend/rangeStatistics.h"
 #include "support/clientSkip.h"
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {

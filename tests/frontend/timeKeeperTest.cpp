@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/reader.h"
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {

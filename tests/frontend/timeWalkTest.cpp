@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/commandCase.h"
+#include "support/paramName.h"
 
 namespace kelva {
 namespace {

@@ -9,6 +9,7 @@
 
 #include "input/reader.h"
 #include "numerics/matrixOp.h"
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {

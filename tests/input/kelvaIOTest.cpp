@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {

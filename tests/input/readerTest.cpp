@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {

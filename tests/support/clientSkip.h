@@ -23,6 +23,6 @@ inline bool clientsRequired() {
 #define KELVA_SKIP_WITHOUT_CLIENT(missing, package)                                                              \
     do {                                                                                                         \
         if (::kelva::test::clientsRequired())                                                                    \
-            FAIL() << "FAILED (KELVA_REQUIRE_CLIENTS=1): " << missing << " is not installed; install " << package; \
-        GTEST_SKIP() << "SKIPPED: " << missing << " is not installed; install " << package << " to run this test";  \
+            FAIL() << "FAILED (KELVA_REQUIRE_CLIENTS=1): " << missing << " not found; install " << package; \
+        GTEST_SKIP() << "SKIPPED: " << missing << " not found; install " << package << " to run this test";  \
     } while (0)

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -52,19 +51,6 @@ std::vector<std::string> readLines(const std::string& path) {
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
     return lines;
-}
-
-std::string paramName(std::size_t index, const std::string& text) {
-    std::string name = std::to_string(index) + "_";
-    for (const char ch : text) {
-        if (name.size() >= 48) break;
-        if (std::isalnum(static_cast<unsigned char>(ch)))
-            name += ch;
-        else if (name.back() != '_')
-            name += '_';
-    }
-    if (name.back() == '_') name.pop_back();
-    return name;
 }
 
 runResult runProgram(const std::vector<std::string>& args, const std::string& workDir) {

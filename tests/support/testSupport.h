@@ -4,8 +4,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,28 +37,6 @@ struct runResult {
 // Runs kelvaPost.x with the given arguments (no shell quoting needed), in the
 // given working directory when not empty.
 runResult runProgram(const std::vector<std::string>& args, const std::string& workDir = "");
-
-// A parameterised test's name that gtest accepts and that reads the same in
-// every build: the case's position, then its describing text with each run of
-// characters other than letters and digits turned into one underscore, cut
-// at 48 characters.
-std::string paramName(std::size_t index, const std::string& text);
-
-// The elements one after the other, separated by blanks.
-template <class T>
-std::ostream& operator<<(std::ostream& out, const std::vector<T>& values) {
-    for (const T& v : values) out << v << ' ';
-    return out;
-}
-
-// Values one after the other, separated by blanks, as a stream writes them:
-// the describing text of a case, for paramName.
-template <class... T>
-std::string describe(const T&... values) {
-    std::ostringstream out;
-    ((out << values << ' '), ...);
-    return out.str();
-}
 
 // Runs fn in a child process with standard output captured, so that fatal
 // paths (which end the process) can be checked for their exact text and exit
