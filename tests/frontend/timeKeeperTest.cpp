@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       selectionCase{{"-dt", "abc"}, {}, 0, 0},
                       selectionCase{{}, {}, -1, 0}),
     [](const ::testing::TestParamInfo<selectionCase>& info) {
-        return test::paramName(info.index, test::describe(info.param.options));
+        const auto& options = info.param.options;
+        return test::paramName(info.index, options.empty() ? "noFlag" : test::describe(options));
     });
 
 TEST(outputTimes, timeListFileWinsOverDtAndLosesToTimes) {

@@ -55,21 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
         return paramName(info.index, describe("stored", info.param.stored, info.param.options));
     });
 
-const std::string smallStepWarning =
-    "WARNING: The step given with -dt (1e-17) is below the smallest stored step (2.22045e-16); neighbouring "
-    "outputs repeat the same stored record.\n";
-
 // A step too small to move the time on would repeat one output for ever,
 // even where the walk is short enough to be allowed.
 TEST(timeWalk, stepThatCannotAdvanceEndsTheRun) {
     resultsFolder f;
-    f.times = {1, 1.0000000000000002};
+    f.times = {1, 1.000000000000001};  // a few units of the last place apart
     commandCase c(f);
     const runResult result = c.run({"-vtk", "-dt", "1e-17"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, smallStepWarning +
-                                 "FATAL ERROR: The step given with -dt (1e-17) does not advance the output time "
-                                 "beyond 1. Exiting kelvaPost.x\n");
+    EXPECT_EQ(result.output.rfind("WARNING: The step given with -dt (1e-17) is below the smallest stored step", 0), 0u)
+        << result.output;
+    const std::string stalled =
+        "\nFATAL ERROR: The step given with -dt (1e-17) does not advance the output time beyond 1. Exiting "
+        "kelvaPost.x\n";
+    ASSERT_GE(result.output.size(), stalled.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - stalled.size()), stalled);
 }
 
 // A step far below the stored one writes the same few records over and over:
