@@ -9,6 +9,8 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 MARK = "SKIPPED: "
+# How ctest marks a test that skipped itself, by exit code or by its output.
+SKIP_MESSAGES = ("SKIP_RETURN_CODE", "SKIP_REGULAR_EXPRESSION")
 
 
 def reason_of(output, fallback):
@@ -30,8 +32,11 @@ def main(report):
         skipped = case.find("skipped")
         if skipped is None:
             continue
+        message = skipped.get("message", "")
+        if not message.startswith(SKIP_MESSAGES):
+            continue  # not run for another reason (no executable): ctest reports it as failed
         output = case.findtext("system-out") or ""
-        lines.append("Skipped %s: %s" % (case.get("name"), reason_of(output, skipped.get("message", "skipped"))))
+        lines.append("Skipped %s: %s" % (case.get("name"), reason_of(output, message)))
     print("Skipped tests: %d" % len(lines))
     for line in lines:
         print(line)
