@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds kelvaPost and runs -vtk and -print on a copy
-# of the shipped example results folder (examples/mooring), in build/example.
-# Then generates the ten-minute example with irregular fairlead motion (too
-# large to ship) in build/example-irregular and runs -range and -fatigue on it.
+# Installs what is missing, builds the program kelvaPost.x and the example
+# generator alone (not the tests or benchmarks) and runs -vtk and -print on a
+# copy of the shipped example results folder (examples/mooring), in
+# build/example. Then generates the ten-minute example with irregular fairlead
+# motion (too large to ship) in build/example-irregular and runs -range and
+# -fatigue on it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
-"$here/scripts/build.sh" "$here/build"
+"$here/scripts/build.sh" "$here/build" --target kelvaPost.x --target makeExample
 rm -rf "$here/build/example"
 cp -r "$here/examples/mooring" "$here/build/example"
 "$here/build/kelvaPost.x" "$here/build/example" -vtk -print

@@ -21,6 +21,26 @@ bool findFlagValue(const std::string& flag, int argc, char** argv, std::string& 
 // order given; empty when the flag is absent. A missing value is reported as
 // by findFlagValue.
 std::vector<std::string> findFlagValues(const std::string& flag, int argc, char** argv);
+// One option of the command line, as the help lists it.
+struct commandOption {
+    const char* name;     // e.g. "-print"
+    const char* alias;    // a shorter spelling, or "" when there is none
+    const char* value;    // what follows the option, or "" when nothing does
+    const char* meaning;  // one line for the help
+    bool command;         // runs a command, rather than shaping one
+};
+
+// Every option kelvaPost.x knows, in the order the help lists them.
+const std::vector<commandOption>& knownOptions();
+
+// The arguments after the results folder that are no known option and no
+// value of a value flag (the argument after -times, -timeList, -dt or -var),
+// in the order given.
+std::vector<std::string> unknownOptions(int argc, char** argv);
+
+// True when --help or -h stands anywhere after the program name (not as the
+// value of a value flag).
+bool helpAsked(int argc, char** argv);
 
 // The numbers of a list argument. Separator characters of the input language
 // (brackets, comma, semicolon, colon, quotes) and white space separate them, in

@@ -1,9 +1,12 @@
 #include "frontend/kelvaPost.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <exception>
 #include <iostream>
 #include <new>
+#include <utility>
 
 #include "cable/cable.h"
 #include "frontend/commandLine.h"
@@ -87,7 +90,7 @@ int collect(const timeKeeper& keeper, mooringSystem& system, std::vector<statist
             reportNaN(perCable[k].cableName(), time, what);
             nanReported = true;
         }
-    });
+    }, timeLabel::stored);
 }
 
 // The end table, then per cable its table and graph: <cable><suffix>.dat and .svg.
@@ -104,7 +107,79 @@ void writeTables(const std::string& folder, const std::string& endTable, const s
     }
 }
 
+[[noreturn]] void reportNotResultsFolder(const std::string& folder, const std::string& why) {
+    printer::fatalMessage("FATAL ERROR: \"" + folder + "\" is not a results folder: " + why + " Exiting kelvaPost.x");
+}
+
+// Why the named file of a results folder cannot serve, or "" when it can.
+std::string missingFile(const std::string& folder, const std::string& name, const std::string& role) {
+    const std::string path = folder + "/" + name;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) return "it holds no " + name + " (" + role + ").";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "its " + name + " cannot be read.";
+    return "";
+}
+
+// Numbered VTK files of a cable beyond this run's outputs.
+int earlierFiles(const std::string& vtkFolder, const std::string& cableName, int count) {
+    const std::string prefix = cableName + ".vtk.";
+    int found = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(vtkFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        unsigned long long index = 0;
+        const auto [end, result] = std::from_chars(first, last, index);
+        if (end != last) continue;  // not a numbered file, e.g. the .series file
+        if (result == std::errc::result_out_of_range || index >= static_cast<unsigned long long>(count)) ++found;
+    }
+    return found;
+}
+
+// An earlier, longer run leaves numbered files that a reader of the folder
+// would take for part of this series; they are named, not removed.
+void reportEarlierFiles(const std::string& folder, const mooringSystem& system, int count) {
+    for (const cable* c : system.cables()) {
+        const int extra = earlierFiles(folder + "/VTK", c->outputName(), count);
+        if (extra == 0) continue;
+        std::cout << "WARNING: " << folder << "/VTK holds " << extra << " numbered files of cable " << c->outputName()
+                  << " that are not from this run (index " << count << " or higher, left by an earlier run); "
+                  << c->outputName() << ".vtk.series lists the " << count << " files of this run only." << std::endl;
+    }
+}
+
+void printOptions(bool commands) {
+    for (const commandOption& o : knownOptions()) {
+        if (o.command != commands) continue;
+        std::string names = o.name;
+        if (*o.alias != '\0') names += std::string(", ") + o.alias;
+        if (*o.value != '\0') names += std::string(" ") + o.value;
+        names.resize(std::max<std::size_t>(names.size() + 2, 18), ' ');
+        std::cout << "  " << names << o.meaning << "\n";
+    }
+}
+
 }  // namespace
+
+void requireResultsFolder(const std::string& folder) {
+    if (folder.empty()) reportNotResultsFolder(folder, "the first argument is empty (an unset variable?).");
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (!std::filesystem::exists(status)) reportNotResultsFolder(folder, "it does not exist.");
+    if (!std::filesystem::is_directory(status)) reportNotResultsFolder(folder, "it is not a folder.");
+    for (const auto& [name, role] : {std::pair<std::string, std::string>{"setup.txt", "the stored case"},
+                                     std::pair<std::string, std::string>{"time.dat", "the stored times"}}) {
+        const std::string why = missingFile(folder, name, role);
+        if (!why.empty()) reportNotResultsFolder(folder, why);
+    }
+    // Whether its lines hold valid times is judged where they are read.
+    std::ifstream times(folder + "/time.dat", std::ios::binary);
+    if (!(times >> std::ws) || times.peek() == std::char_traits<char>::eof())
+        reportNotResultsFolder(folder, "its time.dat holds no time.");
+}
 
 std::vector<bool> getPrintSwitches(const std::string& text) {
     std::vector<bool> switches(printVariableNames.size(), false);
@@ -139,13 +214,40 @@ void printUsage() {
               << std::endl;
 }
 
+void printHelp() {
+    std::cout << "kelvaPost " << KELVA_VERSION << ": the post-processor of a mooring-cable dynamics model.\n\n"
+              << "Usage: kelvaPost.x <resultFolder> COMMAND... [OPTION...]\n\n"
+              << "<resultFolder> is the folder a simulation run wrote; it must hold setup.txt (the stored case)\n"
+              << "and time.dat (the stored times). Outputs go into folders inside it.\n\n"
+              << "Commands (several may be given; they always run in this order):\n";
+    printOptions(true);
+    std::cout << "\nOptions:\n";
+    printOptions(false);
+    std::cout << "\nOutput times: without -times, -timeList or -dt every stored time is output. A time that is\n"
+              << "not stored is taken from the nearest stored time, with a warning. A list whose first time is\n"
+              << "negative is ignored, with a warning. -times wins over -timeList, and -timeList over -dt.\n\n"
+              << "Variables for -var (any choice also writes the sPlot table of arc lengths):\n";
+    for (int i = 1; i <= printedVariableCount; ++i) std::cout << "  " << i << "  " << printVariableNames[i - 1] << "\n";
+    std::cout << "\nExamples:\n"
+              << "  kelvaPost.x results -vtk\n"
+              << "  kelvaPost.x . -vtk -times '(0,0.1,0.2,0.3,0.4,0.5)'\n"
+              << "  kelvaPost.x results -p -var '(1,2,3,4,5,6,7)' -timeList aTimeListFile.txt\n"
+              << "  kelvaPost.x results -vtk -print -dt 0.5\n"
+              << "  kelvaPost.x results -range\n"
+              << "  kelvaPost.x results -c\n\n"
+              << "Exit codes: 0 done (warnings may have been printed), 1 a fatal error (the message names the\n"
+              << "file, record or key), 2 nothing done because of an unknown option.\n";
+    std::cout.flush();
+}
+
 void kelva2VTK(int argc, char** argv, reader& caseReader) {
-    const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
     const std::string folder = caseReader.outputname();
-    makeFolder(folder + "/VTK");
+    requireResultsFolder(folder);
+    const folderLock lock(folder, folderLock::kind::shared);
     timeKeeper keeper;
     keeper.select(argc, argv, caseReader);
     mooringSystem system(caseReader, keeper.startTime);
+    makeFolder(folder + "/VTK");
     std::ofstream timeIndex = createTable(folder + "/VTK/timeOfIndex.txt");
     timeIndex << "time" << "\t" << "index" << "\n";
     std::vector<double> times;  // time of every output index, for the series files
@@ -155,6 +257,7 @@ void kelva2VTK(int argc, char** argv, reader& caseReader) {
         times.push_back(time);
     });
     for (cable* c : system.cables()) postProcessingFunctions::printVTKseries(folder, c->outputName(), times);
+    reportEarlierFiles(folder, system, count);
     std::cout << "Printed " << count << " VTK files of all cables in folder " << folder << "/VTK" << std::endl;
 }
 
@@ -165,6 +268,7 @@ void printCables2VTK(const std::string& outputName, const mooringSystem& system,
 }
 
 void printNodal(int argc, char** argv, reader& caseReader) {
+    requireResultsFolder(caseReader.outputname());
     const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
     timeKeeper keeper;
     keeper.select(argc, argv, caseReader);
@@ -188,15 +292,18 @@ void printNodalCableValues(const mooringSystem& system, const numLib& basisSet, 
 }
 
 bool cleanOutput(int argc, char** argv, reader& caseReader) {
+    requireResultsFolder(caseReader.outputname());
     const folderLock lock(caseReader.outputname(), folderLock::kind::exclusive);
     // The times are not used, but a time flag without readable times still stops the run.
     timeKeeper keeper;
-    keeper.select(argc, argv, caseReader);
+    keeper.readTimeRange(caseReader.outputname());
+    keeper.getOutputTimes(argc, argv, caseReader);
     mooringSystem system(caseReader, keeper.startTime);
     return system.printCloseAndClean(caseReader.outputname());
 }
 
 void printRange(int argc, char** argv, reader& caseReader) {
+    requireResultsFolder(caseReader.outputname());
     const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
     timeKeeper keeper;
     keeper.select(argc, argv, caseReader);
@@ -217,6 +324,7 @@ void printRange(int argc, char** argv, reader& caseReader) {
 }
 
 void printFatigue(int argc, char** argv, reader& caseReader, const fatigueOptions& options) {
+    requireResultsFolder(caseReader.outputname());
     const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
     timeKeeper keeper;
     keeper.select(argc, argv, caseReader);

@@ -26,7 +26,16 @@ inline const std::vector<std::string> printVariableNames = {"tension",  "strain"
 std::vector<bool> getPrintSwitches(const std::string& text);
 
 void printNodalHelp();
+// The short text for a call that asks for nothing.
 void printUsage();
+// --help: every command and option, and examples that paste into a shell.
+void printHelp();
+
+// Every command starts here: a first argument that is empty or names no
+// folder, or a folder without setup.txt or without a stored time in
+// time.dat, ends the run with a message naming the folder and what is
+// missing, before anything is created.
+void requireResultsFolder(const std::string& folder);
 
 // -vtk: per output time one VTK file of every cable and a line of
 // timeOfIndex.txt; at the end one <cable>.vtk.series per cable, so that

@@ -2,14 +2,18 @@
 // commands on a results folder, always in the order -vtk, -print, -clean,
 // -range, -fatigue.
 // Ends with exit code 1 when the cleaning could not repair every file, or when
-// an exception (such as running out of memory) escapes a command.
-// kelvaPost.x --version prints the version and does nothing else.
+// an exception (such as running out of memory) escapes a command, and with 2
+// when an unknown option kept every command from running.
+// kelvaPost.x --version prints the version, --help (or -h) the help, and
+// nothing else is done.
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "frontend/commandLine.h"
 #include "frontend/fatigueOptions.h"
 #include "frontend/kelvaPost.h"
 #include "input/reader.h"
@@ -20,6 +24,48 @@ namespace {
 bool hasFlag(const char* flag, int argc, char** argv) {
     int index = argc;
     return reader::findFlag(flag, argc, argv, index);
+}
+
+bool hasCommand(const char* name, const char* alias, int argc, char** argv) {
+    return hasFlag(name, argc, argv) || (*alias != '\0' && hasFlag(alias, argc, argv));
+}
+
+// A typo such as -vkt would otherwise pass as silently as no option at all.
+bool warnUnknownOptions(int argc, char** argv) {
+    const std::vector<std::string> unknown = unknownOptions(argc, argv);
+    for (const std::string& option : unknown)
+        std::cout << "WARNING: Unknown option " << option << " is ignored (kelvaPost.x --help lists the options)."
+                  << std::endl;
+    return !unknown.empty();
+}
+
+// Runs the requested commands in their fixed order; `doing` names the one
+// running, for the report of an exception that escapes it.
+int runCommands(int argc, char** argv, std::string& doing) {
+    const bool unknownOption = warnUnknownOptions(argc, argv);
+    auto caseReader = std::make_unique<reader>(argv[1]);
+    // Checked before any command runs, so a bad fatigue option leaves no file written.
+    std::optional<fatigueOptions> fatigue;
+    if (hasCommand("-fatigue", "-f", argc, argv)) fatigue = fatigueOptions::read(argc, argv);
+    bool done = false;
+    int status = 0;
+    const auto run = [&](const char* name, const char* alias, auto command) {
+        if (!hasCommand(name, alias, argc, argv)) return;
+        doing = std::string("running ") + name + " on " + argv[1];
+        command();
+        done = true;
+    };
+    run("-vtk", "", [&] { kelva2VTK(argc, argv, *caseReader); });
+    run("-print", "-p", [&] { printNodal(argc, argv, *caseReader); });
+    run("-clean", "-c", [&] {
+        if (!cleanOutput(argc, argv, *caseReader)) status = 1;
+    });
+    run("-range", "-r", [&] { printRange(argc, argv, *caseReader); });
+    run("-fatigue", "-f", [&] { printFatigue(argc, argv, *caseReader, *fatigue); });
+    caseReader.reset();
+    if (done) return status;
+    printUsage();
+    return unknownOption ? 2 : 0;
 }
 
 }  // namespace
@@ -34,45 +80,13 @@ int main(int argc, char** argv) {
         std::cout << "kelvaPost " << KELVA_VERSION << std::endl;
         return 0;
     }
-    // What is running, for the report of an exception that escapes it.
+    if (kelva::helpAsked(argc, argv)) {
+        kelva::printHelp();
+        return 0;
+    }
     std::string doing = std::string("reading the case in ") + argv[1];
     try {
-        auto caseReader = std::make_unique<kelva::reader>(argv[1]);
-        // Checked before any command runs, so a bad fatigue option leaves no file written.
-        std::optional<kelva::fatigueOptions> fatigue;
-        if (kelva::hasFlag("-fatigue", argc, argv) || kelva::hasFlag("-f", argc, argv))
-            fatigue = kelva::fatigueOptions::read(argc, argv);
-        bool done = false;
-        int status = 0;
-        const auto running = [&](const char* command) { doing = std::string("running ") + command + " on " + argv[1]; };
-        if (kelva::hasFlag("-vtk", argc, argv)) {
-            running("-vtk");
-            kelva::kelva2VTK(argc, argv, *caseReader);
-            done = true;
-        }
-        if (kelva::hasFlag("-print", argc, argv) || kelva::hasFlag("-p", argc, argv)) {
-            running("-print");
-            kelva::printNodal(argc, argv, *caseReader);
-            done = true;
-        }
-        if (kelva::hasFlag("-clean", argc, argv) || kelva::hasFlag("-c", argc, argv)) {
-            running("-clean");
-            if (!kelva::cleanOutput(argc, argv, *caseReader)) status = 1;
-            done = true;
-        }
-        if (kelva::hasFlag("-range", argc, argv) || kelva::hasFlag("-r", argc, argv)) {
-            running("-range");
-            kelva::printRange(argc, argv, *caseReader);
-            done = true;
-        }
-        if (fatigue) {
-            running("-fatigue");
-            kelva::printFatigue(argc, argv, *caseReader, *fatigue);
-            done = true;
-        }
-        caseReader.reset();
-        if (!done) kelva::printUsage();
-        return status;
+        return kelva::runCommands(argc, argv, doing);
     } catch (...) {
         return kelva::reportEscapedError(doing);
     }

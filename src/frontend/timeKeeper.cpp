@@ -63,6 +63,17 @@ void drawProgress(int index, double time, int expected) {
     std::cerr << line.str() << std::flush;
 }
 
+// The whole list goes, not just its first time, so say so: outputting every
+// stored time instead is rarely what was meant.
+void reportIgnoredList(const std::string& flag, double first, int mode) {
+    std::cout << "WARNING: The first time given" << (flag.empty() ? "" : " with " + flag) << " (" << first
+              << ") is negative, so the whole list is ignored and "
+              << (mode == 2 ? "the step given with -dt is used." : "every stored time is output.") << std::endl;
+}
+
+// A reload takes a stored time within this distance as the time asked for.
+constexpr double sameTime = 1e-8;
+
 }  // namespace
 
 void timeKeeper::readTimeRange(const std::string& folder) {
@@ -74,19 +85,26 @@ void timeKeeper::readTimeRange(const std::string& folder) {
     startTime = time;
     storedCount = 1;
     in >> std::ws;
+    double previous = time;
     while (in.good() && in >> time) {
         endTime = time;
         ++storedCount;
+        const double step = time - previous;
+        if (step > 0.0 && (smallestStep == 0.0 || step < smallestStep)) smallestStep = step;
+        previous = time;
         in >> std::ws;
     }
 }
 
 std::vector<double> timeKeeper::getOutputTimes(int argc, char** argv, reader& /*caseReader*/) {
     std::string value;
+    listFlag.clear();
     if (findFlagValue("-times", argc, argv, value)) {
+        listFlag = "-times";
         outputTimes = parseList<double>(value);
         if (outputTimes.empty()) reportNoTimes("-times", value);
     } else if (findFlagValue("-timeList", argc, argv, value)) {
+        listFlag = "-timeList";
         outputTimes = readTimeList(value);
         if (outputTimes.empty()) reportNoTimes("-timeList", value);
     } else if (findFlagValue("-dt", argc, argv, value)) {
@@ -105,15 +123,60 @@ void timeKeeper::chooseOutputMode() {
         outputMode = 2;
     else
         outputMode = 0;
+    if (!outputTimes.empty() && outputMode != 1) reportIgnoredList(listFlag, outputTimes.front(), outputMode);
+}
+
+void timeKeeper::checkStep() const {
+    if (outputMode != 2) return;
+    if (smallestStep > 0.0 && dt < smallestStep) {
+        std::ostringstream text;
+        text << "WARNING: The step given with -dt (" << dt << ") is below the smallest stored step ("
+             << smallestStep << "); neighbouring outputs repeat the same stored record.";
+        std::cout << text.str() << std::endl;
+    }
+    const int expected = expectedOutputs();
+    if (static_cast<double>(expected) > static_cast<double>(maxOutputsPerStoredTime) * std::max(storedCount, 1)) {
+        std::ostringstream text;
+        text << "FATAL ERROR: The step given with -dt (" << dt << ") would give " << expected
+             << (expected == INT_MAX ? " or more" : "") << " outputs from the " << storedCount
+             << " stored times in time.dat, more than " << maxOutputsPerStoredTime
+             << " per stored time. Nothing was written; choose a larger step. Exiting kelvaPost.x";
+        printer::fatalMessage(text.str());
+    }
 }
 
 void timeKeeper::select(int argc, char** argv, reader& caseReader) {
     readTimeRange(caseReader.outputname());
     getOutputTimes(argc, argv, caseReader);
     chooseOutputMode();
+    checkStep();
 }
 
-int timeKeeper::walk(mooringSystem& system, const outputAction& action) const {
+int timeKeeper::walk(mooringSystem& system, const outputAction& action, timeLabel label) const {
+    if (label == timeLabel::asked) return walkProgress(system, action);
+    int moved = 0;
+    double firstAsked = 0.0;
+    double firstStored = 0.0;
+    const int count = walkProgress(system, [&](double time, int index) {
+        const double stored = system.storedTime();
+        if (!(std::fabs(stored - time) < sameTime)) {
+            if (moved++ == 0) {
+                firstAsked = time;
+                firstStored = stored;
+            }
+        }
+        action(stored, index);
+    });
+    if (moved > 0) {
+        std::cout << "WARNING: " << moved << " of the " << count
+                  << " output times asked for are not stored; they are labelled with the stored time of the "
+                     "record used (t="
+                  << firstAsked << " with t=" << firstStored << ")." << std::endl;
+    }
+    return count;
+}
+
+int timeKeeper::walkProgress(mooringSystem& system, const outputAction& action) const {
     const int expected = expectedOutputs();
     if (expected <= progressThreshold || !::isatty(STDERR_FILENO)) return walkMode(system, action);
     using clock = std::chrono::steady_clock;

@@ -16,6 +16,12 @@ class reader;
 // (0 for the first output, then 1, 2, ...).
 using outputAction = std::function<void(double time, int index)>;
 
+// The time an action is handed: the time asked for (as the VTK files and the
+// tables carry it), or the stored time of the record actually used, for
+// commands whose results name the moment a state was in (the extremes of the
+// range statistics).
+enum class timeLabel { asked, stored };
+
 class timeKeeper {
 public:
     // 0 = all stored times, 1 = listed times, 2 = fixed step.
@@ -34,24 +40,44 @@ public:
     std::vector<double> getOutputTimes(int argc, char** argv, reader& caseReader);
 
     // Sets outputMode from outputTimes and dt; a list whose first time is
-    // negative (or NaN) is ignored.
+    // negative (or NaN) is ignored, with a warning.
     void chooseOutputMode();
 
-    // The three steps above, as every command starts: the stored range of the
-    // reader's results folder, the requested times and the mode.
+    // A fixed step below the smallest stored step is warned about; one that
+    // would give more than maxOutputsPerStoredTime outputs per stored time
+    // (the same few records written over and over) ends the run before
+    // anything is written.
+    void checkStep() const;
+    static constexpr int maxOutputsPerStoredTime = 100;
+
+    // The steps above, as every command that outputs times starts: the stored
+    // range of the reader's results folder, the requested times, the mode and
+    // the check of the step.
     void select(int argc, char** argv, reader& caseReader);
 
     // Brings the system to every output time of the chosen mode in turn and
     // runs the action there; returns the number of outputs. A long walk shows
-    // a progress line on standard error when that is a terminal.
-    int walk(mooringSystem& system, const outputAction& action) const;
+    // a progress line on standard error when that is a terminal. With
+    // timeLabel::stored the action gets the stored time of the record used,
+    // and a warning, once after the walk, says how many times asked for were
+    // not stored.
+    int walk(mooringSystem& system, const outputAction& action, timeLabel label = timeLabel::asked) const;
 
     // How many outputs the chosen mode is about to give: the listed times,
     // the steps below endTime, or the times stored in time.dat.
     int expectedOutputs() const;
 
+    int storedTimes() const { return storedCount; }
+    // The smallest positive difference of consecutive stored times; 0 when
+    // time.dat holds fewer than two distinct times.
+    double smallestStoredStep() const { return smallestStep; }
+
 private:
-    int storedCount = 0;  // times read from time.dat
+    int storedCount = 0;        // times read from time.dat
+    double smallestStep = 0.0;  // see smallestStoredStep
+    std::string listFlag;       // the flag that gave outputTimes, for messages
+
+    int walkProgress(mooringSystem& system, const outputAction& action) const;
 
     int walkMode(mooringSystem& system, const outputAction& action) const;
     int walkListed(mooringSystem& system, const outputAction& action) const;

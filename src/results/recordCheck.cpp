@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "bodies/dynamicRigidBody.h"
@@ -236,6 +237,11 @@ bool recordCheck::readOn(int k) {
         return false;
     }
     return true;
+}
+
+double recordCheck::timeOf(int k) const {
+    if (k < 1 || k > storedTimes()) return std::numeric_limits<double>::quiet_NaN();
+    return m_times[k - 1];
 }
 
 }  // namespace kelva

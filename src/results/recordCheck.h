@@ -42,6 +42,8 @@ public:
     bool readOn(int k);
 
     int storedTimes() const { return static_cast<int>(m_times.size()); }
+    // The time of line k (from 1) of time.dat; NaN for a line it does not hold.
+    double timeOf(int k) const;
 
 private:
     struct file {

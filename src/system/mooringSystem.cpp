@@ -279,6 +279,7 @@ void mooringSystem::reload(const double& t) {
     for (cable* c : m_cables) m_records.note(c->reload(k));
     for (dynamicRigidBody* b : m_bodies) m_records.note(b->reload(k));
     m_records.require(k);
+    m_storedTime = m_records.timeOf(k);
     m_nextRecord = k + 1;
     updateBoundaryConditions(t);
     updateTensionValues(t);
@@ -293,6 +294,7 @@ double mooringSystem::reloadNext() {
     for (dynamicRigidBody* b : m_bodies) m_records.note(b->reloadNext());
     // A record the run did not finish writing is no stored state: the walk ends before it.
     if (!m_records.readOn(m_nextRecord > 0 ? m_nextRecord++ : 0)) return -1.0;
+    m_storedTime = t;
     updateBoundaryConditions(t);
     updateTensionValues(t);
     return t;

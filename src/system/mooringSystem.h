@@ -50,6 +50,9 @@ public:
     // time.dat holds no further time (every state left as it was) or, with a
     // warning, when a record file ends before that record is complete.
     double reloadNext();
+    // The stored time of the record the last reload or reloadNext loaded,
+    // which differs from the time asked for when that is not stored.
+    double storedTime() const { return m_storedTime; }
     void printClose();
     // Closes every file; when time.dat is not causal, rewrites every result
     // file without its superseded records, all of them or none, and then
@@ -116,6 +119,7 @@ private:
     std::fstream m_timeFile;
     timeIndex m_timeIndex;  // the stored times, read once when time.dat is opened
     recordCheck m_records;  // every record read checked against time.dat
+    double m_storedTime = 0.0;  // see storedTime
     int m_nextRecord = 0;   // the record reloadNext reads; 0 when not known
 };
 

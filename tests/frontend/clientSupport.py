@@ -14,6 +14,8 @@ import sys
 import tempfile
 
 SKIP = 77  # ctest's SKIP_RETURN_CODE: the client is not installed here
+# Set to 1 in CI: a missing client fails the test instead of skipping it.
+REQUIRE_CLIENTS = "KELVA_REQUIRE_CLIENTS"
 
 # Both sides are the same double printed to 6 significant digits; VTK keeps
 # FLOAT data as single precision, which adds at most a few parts in 1e8.
@@ -21,6 +23,17 @@ SAME_NUMBER = 1e-6
 # One value rebuilt from several printed values (each off by up to 5e-6).
 REBUILT = 2e-5
 VTK_LINE = 3
+
+
+def skip(missing, package):
+    """Ends a test whose client is missing: skipped, with the line the test
+    script collects (what is missing, what to install), or failed where
+    KELVA_REQUIRE_CLIENTS=1 demands every client."""
+    if os.environ.get(REQUIRE_CLIENTS) == "1":
+        print("FAILED (%s=1): %s not found; install %s" % (REQUIRE_CLIENTS, missing, package))
+        sys.exit(1)
+    print("SKIPPED: %s not found; install %s to run this test" % (missing, package))
+    sys.exit(SKIP)
 
 
 def run_on_copy(exe, folder, options, work):

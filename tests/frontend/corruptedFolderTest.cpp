@@ -130,6 +130,9 @@ std::function<void()> killAtRename(const std::string& when, int n) {
 
 constexpr int killedBySignal = 128 + SIGKILL;
 constexpr int skipped = 77;  // a script that could not set up its mount
+const char* const cannotMount =
+    "SKIPPED: cannot mount here; needs unshare (util-linux) and unprivileged user namespaces "
+    "(sysctl kernel.unprivileged_userns_clone=1, or a container run with --privileged)";
 
 // Runs a shell script in new user and mount namespaces, where it may mount
 // file systems; its arguments follow as $1, $2, ... The script exits with 77
@@ -660,7 +663,7 @@ TEST(cleaningThatCannotWrite, readOnlyFolderLeavesEveryFileAsItWas) {
         "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 77\n"
         "exec \"$2\" \"$1\" -clean",
         {c.dir.str(), KELVA_EXE});
-    if (result.exitCode == skipped) GTEST_SKIP() << "cannot mount here";
+    if (result.exitCode == skipped) GTEST_SKIP() << cannotMount;
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find(cleaning + "FATAL ERROR: Could not repair " + c.file("cable1.dat") +
                                  ": could not create the temporary file " + c.file("tmp_cable1.dat") + "\n"),
@@ -684,7 +687,7 @@ TEST(cleaningThatCannotWrite, fullFileSystemLeavesEveryFileAsItWas) {
         "\"$3\" \"$1/r\" -clean; status=$?\n"
         "cp -a \"$1/r/.\" \"$4/\"; exit $status",
         {mount.str(), c.dir.str(), KELVA_EXE, after.str()});
-    if (result.exitCode == skipped) GTEST_SKIP() << "cannot mount here";
+    if (result.exitCode == skipped) GTEST_SKIP() << cannotMount;
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.output.find("could not write the temporary file"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find(nothingChanged), std::string::npos) << result.output;

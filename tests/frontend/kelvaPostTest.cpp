@@ -1,10 +1,14 @@
 #include "frontend/kelvaPost.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "frontend/commandCase.h"
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {
@@ -26,12 +30,78 @@ TEST(program, printsUsageWhenNothingIsAsked) {
     tempFolder folder("kelva_front");
     test::writeText(folder.file("setup.txt"), "print.format = ascii\n");
     const std::vector<std::vector<std::string>> calls = {
-        {}, {folder.str()}, {folder.str(), "-times", "(0,1)"}, {folder.str() + "/missing"}, {folder.str(), "-Vtk"}};
+        {}, {folder.str()}, {folder.str(), "-times", "(0,1)"}, {folder.str() + "/missing"}, {folder.str(), "-dt", "-h"}};
     for (const auto& args : calls) {
         const auto result = runProgram(args);
         EXPECT_EQ(result.exitCode, 0) << args.size();
         EXPECT_EQ(result.output, usageText) << args.size();
     }
+}
+
+std::string unknownWarning(const std::string& option) {
+    return "WARNING: Unknown option " + option + " is ignored (kelvaPost.x --help lists the options).\n";
+}
+
+// A typo must not pass for a call that asks for nothing: warned, and exit
+// code 2 when no command ran. Values of value flags are no options, even
+// when they start with a dash.
+TEST(program, warnsAboutUnknownOptions) {
+    const test::commandCase c{test::resultsFolder{}};
+    const std::string folder = c.dir.str();
+    auto result = runProgram({folder, "-vkt"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.output, unknownWarning("-vkt") + usageText);
+
+    result = runProgram({folder, "vtk", "-times", "(0)", "--vtk"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.output, unknownWarning("vtk") + unknownWarning("--vtk") + usageText);
+
+    // A command ran: the warning stays, the exit code is the command's.
+    result = runProgram({folder, "-vtk", "-Vtk"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output.rfind(unknownWarning("-Vtk") + "Printed 3 VTK files", 0), 0u) << result.output;
+
+    result = runProgram({folder, "-p", "-var", "-1,4", "-timeList", "-c", "-dt", "-2", "-r"});
+    EXPECT_EQ(result.exitCode, 1);  // no file named -c
+    EXPECT_EQ(result.output.find("WARNING: Unknown"), std::string::npos) << result.output;
+}
+
+std::string helpOf(const std::vector<std::string>& args) {
+    const auto result = runProgram(args);
+    EXPECT_EQ(result.exitCode, 0);
+    return result.output;
+}
+
+// Runs one line with the shell's own syntax check only.
+bool shellAccepts(const std::string& line) {
+    const auto result = test::runInChild([&line] {
+        ::execl("/bin/sh", "sh", "-n", "-c", line.c_str(), static_cast<char*>(nullptr));
+    });
+    return result.exitCode == 0;
+}
+
+// --help names every command and option, and its example lines paste into a
+// shell as they are (an unquoted list in parentheses would not).
+TEST(program, helpListsEverythingWithExamplesThatPasteIntoAShell) {
+    const std::string help = helpOf({"--help"});
+    for (const std::string name : {"-vtk", "-print, -p", "-clean, -c", "-range, -r", "-times LIST", "-timeList FILE",
+                                   "-dt STEP", "-var LIST", "--version", "--help, -h", "endPointValues", "sPlot"})
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    EXPECT_EQ(help.rfind("kelvaPost " KELVA_VERSION ": ", 0), 0u) << help;
+    std::istringstream lines(help);
+    int examples = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  kelvaPost.x ", 0) != 0) continue;
+        ++examples;
+        EXPECT_TRUE(shellAccepts(line)) << line;
+    }
+    EXPECT_GE(examples, 5);
+    EXPECT_FALSE(shellAccepts("kelvaPost.x results -p -var (1,2,3)"));  // the check itself can fail
+    // -h is the same, wherever it stands, and nothing else is done.
+    tempFolder folder("kelva_help");
+    EXPECT_EQ(helpOf({"-h"}), help);
+    EXPECT_EQ(helpOf({folder.str(), "-vtk", "-h"}), help);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 struct switchCase {
@@ -54,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                       switchCase{"(-1,8,5)", {false, false, false, false, true, false, false, true}},
                       switchCase{"1.5,2", {true, false, false, false, false, false, false, true}},
                       switchCase{"(x,1)", {false, false, false, false, false, false, false, false}},
-                      switchCase{"", {false, false, false, false, false, false, false, false}}));
+                      switchCase{"", {false, false, false, false, false, false, false, false}}),
+    [](const ::testing::TestParamInfo<switchCase>& info) {
+        return test::paramName(info.index, *info.param.text ? info.param.text : "empty");
+    });
 
 TEST(printNodalHelp, listsTheNumberedVariables) {
     const auto result = test::runInChild([] { printNodalHelp(); });

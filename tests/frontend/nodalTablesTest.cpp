@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/commandCase.h"
+#include "support/paramName.h"
 
 namespace kelva {
 namespace {
@@ -90,7 +91,10 @@ TEST_P(varSelectionTest, createsOnlyTheSelectedTablesAndNamesThem) {
 INSTANTIATE_TEST_SUITE_P(lists, varSelectionTest,
                          ::testing::Values(varCase{"3", {"strainRate", "sPlot"}},
                                            varCase{"(1,4,7)", {"tension", "position", "endPointValues", "sPlot"}},
-                                           varCase{"9", {}}));
+                                           varCase{"9", {}}),
+                         [](const ::testing::TestParamInfo<varCase>& info) {
+                             return paramName(info.index, info.param.list);
+                         });
 
 // One row of a table at time 0, without its time.
 std::vector<double> valuesAtZero(const commandCase& c, const std::string& variable) {
@@ -163,7 +167,8 @@ TEST_P(nodalValuesTest, straightMovingCableGivesItsClosedFormValues) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(dimensions, nodalValuesTest, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(dimensions, nodalValuesTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "dim" + std::to_string(info.param); });
 
 // Rows carry the time asked for, with the values of the nearest record; the
 // s-plot row belongs to time 0 only.

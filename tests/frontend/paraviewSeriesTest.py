@@ -5,7 +5,7 @@ the same time.
 
 usage: paraviewSeriesTest.py <kelvaPost.x> <resultsFolder> [time options...]
 Run with any Python; it restarts itself under pvpython, and exits 77 when
-ParaView's pvpython is not installed."""
+ParaView's pvpython is not installed (1 with KELVA_REQUIRE_CLIENTS=1)."""
 
 import json
 import os
@@ -23,8 +23,7 @@ ARGUMENTS = "KELVA_PVPYTHON_ARGUMENTS"
 def restart_under_pvpython():
     pvpython = shutil.which("pvpython") or ("/usr/bin/pvpython" if os.path.exists("/usr/bin/pvpython") else None)
     if pvpython is None:
-        print("ParaView's pvpython is not installed: skipped")
-        sys.exit(cs.SKIP)
+        cs.skip("ParaView's pvpython", "python3-paraview")
     os.environ[ARGUMENTS] = json.dumps(sys.argv[1:])
     sys.stdout.flush()
     os.execv(pvpython, [pvpython, os.path.abspath(__file__)])

@@ -115,6 +115,34 @@ INSTANTIATE_TEST_SUITE_P(outputTimes, rangeSelectionTest,
                                            selectionCase{"single", {"-times", "(2)"}, {2}}),
                          [](const auto& info) { return info.param.name; });
 
+// Times outside the stored range are reloaded from the nearest stored time;
+// an extreme found there happened at that stored time, not at the time asked
+// for, and one warning says so.
+TEST(rangeCommand, labelsTimesWithTheStoredTimeOfTheRecordUsed) {
+    commandCase c(linearCase());
+    const runResult result = c.run({"-range", "-times", "(2,9,7.5)"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string relabelled =
+        "WARNING: 2 of the 3 output times asked for are not stored; they are labelled with the stored time of the "
+        "record used (t=9 with t=4).\n";
+    const std::size_t at = result.output.find(relabelled);
+    EXPECT_NE(at, std::string::npos) << result.output;
+    EXPECT_EQ(result.output.rfind("are labelled"), at + relabelled.find("are labelled")) << result.output;
+    const table t = readTable(c.file("processed/cable1_range.dat"));
+    EXPECT_EQ(t.header.at(0), "% cable1: range over 3 output times, t = 2 to 4 s; NaN values left out: tension 0, "
+                              "strain 0");
+    const std::vector<double> times = {2, 4, 4};
+    const std::vector<double> s = linearCaseArcLength();
+    ASSERT_EQ(t.rows.size(), s.size());
+    for (std::size_t j = 0; j < s.size(); ++j) {
+        std::vector<double> strains;
+        for (double time : times)
+            strains.push_back(factorOfRecord.at(static_cast<std::size_t>(time)) * baseStrain * (1.0 + s[j] / cableLength));
+        expectClose(std::vector<double>(t.rows[j].begin() + 7, t.rows[j].end()), expectedStatistics(strains, times),
+                    "strain at point " + std::to_string(j));
+    }
+}
+
 // At a single output time every minimum and maximum is the tension the VTK
 // file of that time shows, and ends.dat repeats the first and last points.
 TEST(rangeCommand, agreesWithTheVtkTensionsAndListsBothEnds) {

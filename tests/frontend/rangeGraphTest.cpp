@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "frontend/rangeStatistics.h"
+#include "support/clientSkip.h"
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {
@@ -68,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(ranges, niceAxisTest,
                                            axisCase{-3.2, 7.1, 5, true, 5, -5, 10, 0},
                                            axisCase{0.0012, 0.0047, 6, false, 0.001, 0.0012, 0.0047, 3},
                                            axisCase{5, 5, 4, false, 0.2, 4.75, 5.25, 1},
-                                           axisCase{0, 0, 4, true, 0.5, -1, 1, 1}));
+                                           axisCase{0, 0, 4, true, 0.5, -1, 1, 1}),
+                         [](const ::testing::TestParamInfo<axisCase>& info) {
+                             const axisCase& k = info.param;
+                             return test::paramName(info.index, test::describe(k.low, "to", k.high, k.count, "ticks",
+                                                                               k.widen ? "widened" : "kept"));
+                         });
 
 // Limits no plot has but a damaged state can give: not finite, a band a
 // few units in the last place wide far from zero, the ends of the doubles.
@@ -350,7 +357,7 @@ for k, v in counts.items(): print(k, v)
 // Runs only where Debian's chromium is installed (CI installs it).
 TEST(rangeGraph, rendersInABrowserWithBandAndMeanVisible) {
     const std::string browser = "/usr/bin/chromium";
-    if (!std::filesystem::exists(browser)) GTEST_SKIP() << browser << " is not installed; the picture was not rendered";
+    if (!std::filesystem::exists(browser)) KELVA_SKIP_WITHOUT_CLIENT(browser, "chromium fonts-dejavu-core");
     tempFolder dir("kelva_graph");
     rangeGraph(sampleRange("cable1")).write(dir.file("graph.svg"));
     std::filesystem::create_directory(dir.file("profile"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/reader.h"
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {
@@ -81,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                       selectionCase{{"-dt", "0"}, {}, 0, 0},
                       selectionCase{{"-dt", "-1"}, {}, -1, 0},
                       selectionCase{{"-dt", "abc"}, {}, 0, 0},
-                      selectionCase{{}, {}, -1, 0}));
+                      selectionCase{{}, {}, -1, 0}),
+    [](const ::testing::TestParamInfo<selectionCase>& info) {
+        const auto& options = info.param.options;
+        return test::paramName(info.index, options.empty() ? "noFlag" : test::describe(options));
+    });
 
 TEST(outputTimes, timeListFileWinsOverDtAndLosesToTimes) {
     tempFolder folder("kelva_times");
@@ -156,7 +161,11 @@ INSTANTIATE_TEST_SUITE_P(files, timeRangeTest,
                                            rangeCase{"0\n1\n2\n1\n2\n3\n", 0, 3}, rangeCase{"0\n", 0, -1},
                                            rangeCase{"0", 0, -1}, rangeCase{"0\r\n1.5\r\n", 0, 1.5},
                                            rangeCase{"0\n1\nabc\n", 0, 1}, rangeCase{"", -1, -1},
-                                           rangeCase{nullptr, -1, -1}));
+                                           rangeCase{nullptr, -1, -1}),
+                         [](const ::testing::TestParamInfo<rangeCase>& info) {
+                             const char* content = info.param.content;
+                             return test::paramName(info.index, content ? (*content ? content : "empty") : "noFile");
+                         });
 
 struct modeCase {
     std::vector<double> times;
@@ -179,7 +188,11 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(choices, outputModeTest,
                          ::testing::Values(modeCase{{0}, -1, 1}, modeCase{{0.5, -1}, 0.1, 1}, modeCase{{-0.1}, 0.1, 2},
                                            modeCase{{nan}, -1, 0}, modeCase{{nan, 1}, 0.5, 2}, modeCase{{}, 0.25, 2},
-                                           modeCase{{}, 0, 0}, modeCase{{}, -1, 0}, modeCase{{-1, 2}, -1, 0}));
+                                           modeCase{{}, 0, 0}, modeCase{{}, -1, 0}, modeCase{{-1, 2}, -1, 0}),
+                         [](const ::testing::TestParamInfo<modeCase>& info) {
+                             return test::paramName(info.index,
+                                                    test::describe("times", info.param.times, "dt", info.param.dt));
+                         });
 
 }  // namespace
 }  // namespace kelva

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/commandCase.h"
+#include "support/clientSkip.h"
 
 namespace kelva {
 namespace {
@@ -60,7 +61,7 @@ TEST_P(vtkClientTest, legacyReaderSeesWhatTheTablesHold) {
     f.modal = strainPerRecord(f, {0.01, 0.02, 0.015, 0.03});
     const commandCase c(f);
     const int code = runReaderScript(c.dir.str(), k.options);
-    if (code == skipped) GTEST_SKIP() << "VTK's Python modules are not installed";
+    if (code == skipped) KELVA_SKIP_WITHOUT_CLIENT("VTK's Python modules for /usr/bin/python3", "python3-paraview");
     EXPECT_EQ(code, 0);
 }
 

@@ -106,7 +106,8 @@ TEST_P(vtkLineTest, pointsLieOnTheStrainedLineAndCarryItsTension) {
     for (double t : vtk.tensions) EXPECT_NEAR(t, cableEA * strain, 1e-6 * cableEA * strain);
 }
 
-INSTANTIATE_TEST_SUITE_P(dimensions, vtkLineTest, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(dimensions, vtkLineTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "dim" + std::to_string(info.param); });
 
 TEST(vtkExport, onePointCableHasNoSegments) {
     resultsFolder f;

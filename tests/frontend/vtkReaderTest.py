@@ -4,7 +4,8 @@ the points, one line cell between consecutive points, and the tension magnitude
 as the point array Tension(N).
 
 usage: vtkReaderTest.py <kelvaPost.x> <resultsFolder> [time options...]
-The folder is copied first; exit 77 when VTK's Python modules are missing."""
+The folder is copied first; exit 77 when VTK's Python modules are missing (1
+with KELVA_REQUIRE_CLIENTS=1)."""
 
 import os
 import sys
@@ -16,8 +17,7 @@ try:
     from vtkmodules.vtkCommonCore import vtkCommand
     from vtkmodules.vtkIOLegacy import vtkPolyDataReader
 except ImportError:
-    print("VTK's Python modules are not installed: skipped")
-    sys.exit(cs.SKIP)
+    cs.skip("VTK's Python modules for /usr/bin/python3", "python3-paraview")
 
 
 class complaints:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <iomanip>
 #include <limits>
 #include <sstream>
@@ -73,6 +74,32 @@ TEST(vtkSeries, vtkCommandWritesOneSeriesPerCable) {
         postProcessingFunctions::printVTKseries(expected, cable, {1.0, 0.25});
         EXPECT_EQ(readText(c.file("VTK/" + cable + ".vtk.series")), expected.str()) << cable;
     }
+}
+
+// A shorter run into the VTK folder of a longer one: the numbered files left
+// from before are named in a warning and kept; the series lists this run's.
+TEST(vtkSeries, filesOfAnEarlierLongerRunAreReportedAndKept) {
+    resultsFolder f;
+    f.times = {0.0, 0.5, 1.0, 1.5};
+    f.cables = {cableNamed("cable1", {storedElement{}}), cableNamed("cable2", {storedElement{}})};
+    commandCase c(f);
+    ASSERT_EQ(c.run({"-vtk"}).exitCode, 0);
+    writeText(c.file("VTK/cable1.vtk.2x"), "not a numbered file\n");
+    const runResult result = c.run({"-vtk", "-times", "(1)"});
+    EXPECT_EQ(result.exitCode, 0);
+    std::string expected;
+    for (const std::string cable : {"cable1", "cable2"}) {
+        expected += "WARNING: " + c.dir.str() + "/VTK holds 3 numbered files of cable " + cable +
+                    " that are not from this run (index 1 or higher, left by an earlier run); " + cable +
+                    ".vtk.series lists the 1 files of this run only.\n";
+        std::ostringstream series;
+        postProcessingFunctions::printVTKseries(series, cable, {1.0});
+        EXPECT_EQ(readText(c.file("VTK/" + cable + ".vtk.series")), series.str()) << cable;
+        for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::filesystem::exists(c.file("VTK/" + cable + ".vtk." + std::to_string(i))));
+    }
+    EXPECT_EQ(result.output, expected + "Printed 1 VTK files of all cables in folder " + c.dir.str() + "/VTK\n");
+    // The same run again over its own files says nothing new.
+    EXPECT_EQ(c.run({"-vtk"}).output, "Printed 4 VTK files of all cables in folder " + c.dir.str() + "/VTK\n");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "input/reader.h"
 #include "numerics/matrixOp.h"
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         dimensionCase{"dimensionNumber = 2\ngravity = 1\n", 2, {0, -9.81}, {1, 0, 0, 0, 0, 1}, matrixOp::l2Norm2D},
         dimensionCase{"dimensionNumber = 2\ngravity = (1, 2, 3)\n", 2, {1, 3}, {1, 0, 0, 0, 0, 1}, matrixOp::l2Norm2D},
         dimensionCase{"dimensionNumber = 2\n", 2, {0, 0}, {1, 0, 0, 0, 0, 1}, matrixOp::l2Norm2D},
-        dimensionCase{"dimensionNumber = 1\ngravity = [1 2 3]\n", 1, {1}, {1, 0, 0}, matrixOp::l2Norm1D}));
+        dimensionCase{"dimensionNumber = 1\ngravity = [1 2 3]\n", 1, {1}, {1, 0, 0}, matrixOp::l2Norm1D}),
+    [](const ::testing::TestParamInfo<dimensionCase>& info) { return test::paramName(info.index, info.param.setup); });
 
 TEST_F(globalsTest, secondSetWarnsAndKeepsTheFirstValues) {
     globals::set(2, {1, 2, 3}, 1025, 1.2, 0.0);
@@ -140,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                       rejectionCase{"gravity = [0 0 -9.81 1]\n", gravityText + "4 numbers."},
                       rejectionCase{"gravity = []\n", gravityText + "0 numbers."},
                       rejectionCase{"dimensionNumber = 4\n", "The input dimensionNumber must be 1, 2 or 3. Found 4."},
-                      rejectionCase{"dimensionNumber = 0\n", "The input dimensionNumber must be 1, 2 or 3. Found 0."}));
+                      rejectionCase{"dimensionNumber = 0\n", "The input dimensionNumber must be 1, 2 or 3. Found 0."}),
+    [](const ::testing::TestParamInfo<rejectionCase>& info) { return test::paramName(info.index, info.param.setup); });
 
 TEST_F(globalsTest, directSetNeedsAThreeComponentGravity) {
     const auto result = runInChild([] { globals::set(3, {0, -9.81}, 1000, 1, 0); });

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {
@@ -49,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         keyCase{"list = <a [b] c>\n", "list", "a [b] c"},
         keyCase{"name = 'my cable'\n", "name", "my cable"},
         keyCase{"name = \"a (b\" c\n", "name", "a (b"},
-        keyCase{"list = (1, 2\n3\n", "list", "1, 2\n3\n"}));  // never closed: the rest of the file
+        keyCase{"list = (1, 2\n3\n", "list", "1, 2\n3\n"}),  // never closed: the rest of the file
+    [](const ::testing::TestParamInfo<keyCase>& info) {
+        return test::paramName(info.index, std::string(info.param.key) + " in " + info.param.text);
+    });
 
 TEST(findKey, leavesTheStreamRewoundAndGoodAfterEveryLookup) {
     std::istringstream in("a = 1\nb = (2\n3)\n");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/paramName.h"
 #include "support/testSupport.h"
 
 namespace kelva {
@@ -146,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
                       formatCase{"outputFormat = txt\n", true, false},
                       formatCase{"outputFormat = binary\nprint.format = ascii\n", true, false},
                       formatCase{"print.format = binary\noutputFormat = ascii\n", false, true},
-                      formatCase{"x = 1\n", true, true}, formatCase{"x = 1\n", false, false}));
+                      formatCase{"x = 1\n", true, true}, formatCase{"x = 1\n", false, false}),
+    [](const ::testing::TestParamInfo<formatCase>& info) {
+        return test::paramName(info.index, std::string(info.param.setup) + (info.param.before ? " wasBinary" : " wasText"));
+    });
 
 TEST_F(readerTest, getKeysFindsNumberedObjectsInOrderOfFirstAppearance) {
     caseFolder folder(
