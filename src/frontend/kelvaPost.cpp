@@ -11,6 +11,7 @@
 #include "frontend/timeKeeper.h"
 #include "input/printer.h"
 #include "input/reader.h"
+#include "output/outputFile.h"
 #include "system/mooringSystem.h"
 
 namespace kelva {
@@ -27,14 +28,6 @@ void makeFolder(const std::string& path) {
     std::filesystem::create_directory(path, ignored);
 }
 
-// A table that cannot be created would lose every row while the command still
-// reports its outputs as printed.
-std::ofstream createTable(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) printer::fatalMessage("FATAL ERROR: Could not write " + path);
-    return out;
-}
-
 std::vector<bool> chooseVariables(int argc, char** argv) {
     std::string list;
     if (findFlagValue("-var", argc, argv, list)) {
@@ -49,19 +42,29 @@ std::vector<bool> chooseVariables(int argc, char** argv) {
     return std::vector<bool>(tableCount, true);
 }
 
-// tableCount entries per cable in the system's order; tables of switches that
-// are off stay closed.
-std::vector<std::ofstream> createTables(const std::string& folder, const mooringSystem& system,
-                                        const std::vector<bool>& switches) {
-    std::vector<std::ofstream> tables(system.cables().size() * tableCount);
-    for (std::size_t k = 0; k < system.cables().size(); ++k) {
-        const std::string prefix = folder + "/" + system.cables()[k]->outputName() + "_";
-        for (int i = 0; i < tableCount; ++i) {
-            if (switches[i]) tables[k * tableCount + i] = createTable(prefix + printVariableNames[i] + ".dat");
+// The tables of the selected switches, and tableCount streams per cable in the
+// system's order pointing at them (null where a switch is off). The tables
+// stay temporaries until the walk is done.
+struct nodalTables {
+    std::vector<outputFile> files;
+    std::vector<std::ostream*> streams;
+
+    nodalTables(const std::string& folder, const mooringSystem& system, const std::vector<bool>& switches)
+        : streams(system.cables().size() * tableCount, nullptr) {
+        files.reserve(streams.size());
+        for (std::size_t k = 0; k < system.cables().size(); ++k) {
+            const std::string prefix = folder + "/" + system.cables()[k]->outputName() + "_";
+            for (int i = 0; i < tableCount; ++i) {
+                if (!switches[i]) continue;
+                files.emplace_back(prefix + printVariableNames[i] + ".dat");
+                streams[k * tableCount + i] = &files.back().stream();
+            }
         }
     }
-    return tables;
-}
+    void commit() {
+        for (outputFile& f : files) f.commit();
+    }
+};
 
 // The first NaN is worth a warning; the table headers count all of them.
 void reportNaN(const std::string& cableName, double time) {
@@ -70,14 +73,14 @@ void reportNaN(const std::string& cableName, double time) {
 }
 
 void writeRanges(const std::string& folder, const std::vector<rangeStatistics>& ranges) {
-    std::ofstream ends = createTable(folder + "/ends.dat");
-    rangeStatistics::writeEndHeader(ends, ranges);
+    outputFile ends(folder + "/ends.dat");
+    rangeStatistics::writeEndHeader(ends.stream(), ranges);
     for (const rangeStatistics& r : ranges) {
-        std::ofstream table = createTable(folder + "/" + r.cableName() + "_range.dat");
-        r.writeTable(table);
+        outputFile::write(folder + "/" + r.cableName() + "_range.dat", [&](std::ostream& out) { r.writeTable(out); });
         rangeGraph(r).write(folder + "/" + r.cableName() + "_range.svg");
-        r.writeEndRows(ends);
+        r.writeEndRows(ends.stream());
     }
+    ends.commit();
 }
 
 }  // namespace
@@ -117,11 +120,12 @@ void printUsage() {
 
 void kelva2VTK(int argc, char** argv, reader& caseReader) {
     const std::string folder = caseReader.outputname();
-    makeFolder(folder + "/VTK");
     timeKeeper keeper;
     keeper.select(argc, argv, caseReader);
     mooringSystem system(caseReader, keeper.startTime);
-    std::ofstream timeIndex = createTable(folder + "/VTK/timeOfIndex.txt");
+    makeFolder(folder + "/VTK");
+    outputFile timeIndexFile(folder + "/VTK/timeOfIndex.txt");
+    std::ostream& timeIndex = timeIndexFile.stream();
     timeIndex << "time" << "\t" << "index" << "\n";
     std::vector<double> times;  // time of every output index, for the series files
     const int count = keeper.walk(system, [&](double time, int index) {
@@ -129,6 +133,7 @@ void kelva2VTK(int argc, char** argv, reader& caseReader) {
         printCables2VTK(folder, system, index);
         times.push_back(time);
     });
+    timeIndexFile.commit();
     for (cable* c : system.cables()) postProcessingFunctions::printVTKseries(folder, c->outputName(), times);
     std::cout << "Printed " << count << " VTK files of all cables in folder " << folder << "/VTK" << std::endl;
 }
@@ -146,17 +151,19 @@ void printNodal(int argc, char** argv, reader& caseReader) {
     const std::vector<bool> switches = chooseVariables(argc, argv);
     const std::string folder = caseReader.outputname() + "/processed";
     makeFolder(folder);
-    std::vector<std::ofstream> tables = createTables(folder, system, switches);
-    std::ofstream outputTimes = createTable(folder + "/outputTime.dat");
+    nodalTables tables(folder, system, switches);
+    outputFile outputTimes(folder + "/outputTime.dat");
     const int count = keeper.walk(system, [&](double time, int) {
-        outputTimes << time << "\n";
-        printNodalCableValues(system, system.lib(), time, tableCount, tables.data());
+        outputTimes.stream() << time << "\n";
+        printNodalCableValues(system, system.lib(), time, tableCount, tables.streams.data());
     });
+    tables.commit();
+    outputTimes.commit();
     std::cout << "Printed " << count << " outputfiles of all cables" << std::endl;
 }
 
 void printNodalCableValues(const mooringSystem& system, const numLib& basisSet, double time, int stride,
-                           std::ofstream* files) {
+                           std::ostream* const* files) {
     for (std::size_t k = 0; k < system.cables().size(); ++k)
         system.cables()[k]->printNodal(time, files + k * stride, basisSet);
 }

@@ -14,6 +14,7 @@
 #include "input/printer.h"
 #include "input/reader.h"
 #include "results/repairBatch.h"
+#include "results/resultNames.h"
 
 namespace kelva {
 
@@ -217,6 +218,7 @@ void mooringSystem::updateTensionValues(const double& t) {
 }
 
 void mooringSystem::printOpen(reader& r, const double& t0) {
+    resultNames::check(r.outputname(), m_cables, m_bodies);
     // The stored results are always read where they lie, so they are opened for appending.
     const char mode = 'a';
     const int k = r.openTimeFile(m_timeFile, mode, t0);
@@ -273,8 +275,8 @@ void mooringSystem::printClose() {
 }
 
 bool mooringSystem::printCloseAndClean(const std::string& folder) {
-    // A folder that could not be opened for appending (read-only) is still
-    // checked, so that a repair it needs is reported as failed.
+    // A time file that could not be opened is still checked, so that a
+    // repair it needs is reported as failed.
     std::ifstream readOnly;
     std::istream* times = &m_timeFile;
     if (!m_timeFile.is_open()) {
