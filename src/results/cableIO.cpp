@@ -285,7 +285,8 @@ bool cable::printCloseAndClean(const std::string& folder, const std::vector<bool
                 ok = printer::makeCausal(base + name + ".dat", folder, keep) && ok;
         }
     }
-    if (m_printMode == 1) printSPlot(folder);
+    // A cleaning that failed is reported as a whole; it writes nothing more.
+    if (ok && m_printMode == 1) printSPlot(folder);
     return ok;
 }
 

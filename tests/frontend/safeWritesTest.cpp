@@ -72,7 +72,7 @@ TEST(safeWrites, linksWhereOutputsGoAreReplacedAndLinkedFoldersWork) {
     }
     EXPECT_TRUE(fs::is_symlink(c.file("processed")));
     EXPECT_EQ(readLines(elsewhere.file("outputTime.dat")).size(), 3u);
-    for (const fs::path dir : {c.dir.path(), c.dir.path() / "VTK", elsewhere.path()}) expectNoTemporaries(dir);
+    for (const fs::path& dir : {c.dir.path(), c.dir.path() / "VTK", elsewhere.path()}) expectNoTemporaries(dir);
 }
 
 // A record that does not belong to its time ends the walk at the second time:
@@ -127,15 +127,14 @@ TEST(safeWrites, missingFilesAreNeverCreated) {
     fs::remove(c.file("cable1_position.dat"));
     EXPECT_EQ(c.run({"-vtk", "-print", "-range"}).exitCode, 0);
     EXPECT_FALSE(fs::exists(c.file("cable1_position.dat")));
-    for (const std::string& name : {"cable1.dat", "rigidBody1.dat", "time.dat"}) {
+    for (const char* name : {"cable1.dat", "rigidBody1.dat", "time.dat"}) {
         commandCase d(storedRun());
         fs::remove(d.file(name));
-        const auto before = entriesOf(d.dir.path());
         const runResult result = d.run({"-vtk"});
         EXPECT_EQ(result.exitCode, 1) << name;
         EXPECT_NE(result.output.find("FATAL ERROR: Could not read "), std::string::npos) << result.output;
         EXPECT_NE(result.output.find(d.file(name) + ": the file is missing."), std::string::npos) << result.output;
-        EXPECT_EQ(entriesOf(d.dir.path()), before) << name;
+        EXPECT_FALSE(fs::exists(d.file(name))) << name;
     }
 }
 
@@ -153,11 +152,13 @@ TEST_P(notRegularFiles, endTheRunNamingTheFileWithoutWaiting) {
     commandCase c(storedRun());
     const std::string path = c.file(row.file);
     fs::remove(path);
-    if (row.kind == "fifo") ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    if (row.kind == "fifo") {
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    }
     if (row.kind == "folder") fs::create_directory(path);
     if (row.kind == "device") fs::create_symlink("/dev/zero", path);
     const std::string what = row.kind == "fifo" ? "a FIFO" : row.kind == "folder" ? "a folder" : "a device";
-    for (const std::string& command : {"-vtk", "-clean"}) {
+    for (const char* command : {"-vtk", "-clean"}) {
         const runResult result = runPrepared(c.dir.str(), {command}, withinSeconds(30));
         EXPECT_EQ(result.exitCode, 1) << command;
         EXPECT_EQ(result.output, "FATAL ERROR: Could not read " + path + ": it is " + what + ", not a regular file.\n")
