@@ -90,9 +90,10 @@ public:
     // Closes and rewrites the cable's files keeping the records marked in
     // keep; true when every repair succeeded.
     bool printCloseAndClean(const std::string& folder, const std::vector<bool>& keep);
-    // One row per open table: tension, strain, strain rate, position,
-    // velocity, tangent, end-point values, s-plot (eight streams).
-    void printNodal(double time, std::ofstream* tables, const numLib& basisSet);
+    // One row per table: tension, strain, strain rate, position, velocity,
+    // tangent, end-point values, s-plot (eight entries; null for a table
+    // that is not written).
+    void printNodal(double time, std::ostream* const* tables, const numLib& basisSet);
     void printSPlot(const std::string& folder);
 
     // ---- read access ----

@@ -20,6 +20,7 @@
 #include "input/reader.h"
 #include "results/folderLock.h"
 #include "statistics/fatigueStatistics.h"
+#include "output/outputFile.h"
 #include "system/mooringSystem.h"
 
 namespace kelva {
@@ -36,14 +37,6 @@ void makeFolder(const std::string& path) {
     std::filesystem::create_directory(path, ignored);
 }
 
-// A table that cannot be created would lose every row while the command still
-// reports its outputs as printed.
-std::ofstream createTable(const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) printer::fatalMessage("FATAL ERROR: Could not write " + path);
-    return out;
-}
-
 std::vector<bool> chooseVariables(int argc, char** argv) {
     std::string list;
     if (findFlagValue("-var", argc, argv, list)) {
@@ -58,19 +51,29 @@ std::vector<bool> chooseVariables(int argc, char** argv) {
     return std::vector<bool>(tableCount, true);
 }
 
-// tableCount entries per cable in the system's order; tables of switches that
-// are off stay closed.
-std::vector<std::ofstream> createTables(const std::string& folder, const mooringSystem& system,
-                                        const std::vector<bool>& switches) {
-    std::vector<std::ofstream> tables(system.cables().size() * tableCount);
-    for (std::size_t k = 0; k < system.cables().size(); ++k) {
-        const std::string prefix = folder + "/" + system.cables()[k]->outputName() + "_";
-        for (int i = 0; i < tableCount; ++i) {
-            if (switches[i]) tables[k * tableCount + i] = createTable(prefix + printVariableNames[i] + ".dat");
+// The tables of the selected switches, and tableCount streams per cable in the
+// system's order pointing at them (null where a switch is off). The tables
+// stay temporaries until the walk is done.
+struct nodalTables {
+    std::vector<outputFile> files;
+    std::vector<std::ostream*> streams;
+
+    nodalTables(const std::string& folder, const mooringSystem& system, const std::vector<bool>& switches)
+        : streams(system.cables().size() * tableCount, nullptr) {
+        files.reserve(streams.size());
+        for (std::size_t k = 0; k < system.cables().size(); ++k) {
+            const std::string prefix = folder + "/" + system.cables()[k]->outputName() + "_";
+            for (int i = 0; i < tableCount; ++i) {
+                if (!switches[i]) continue;
+                files.emplace_back(prefix + printVariableNames[i] + ".dat");
+                streams[k * tableCount + i] = &files.back().stream();
+            }
         }
     }
-    return tables;
-}
+    void commit() {
+        for (outputFile& f : files) f.commit();
+    }
+};
 
 // The first NaN is worth a warning; the table headers count all of them.
 void reportNaN(const std::string& cableName, double time, const std::string& what) {
@@ -97,14 +100,14 @@ int collect(const timeKeeper& keeper, mooringSystem& system, std::vector<statist
 template <class graph, class statistics>
 void writeTables(const std::string& folder, const std::string& endTable, const std::string& suffix,
                  const std::vector<statistics>& perCable) {
-    std::ofstream ends = createTable(folder + "/" + endTable);
-    statistics::writeEndHeader(ends, perCable);
+    outputFile ends(folder + "/" + endTable);
+    statistics::writeEndHeader(ends.stream(), perCable);
     for (const statistics& s : perCable) {
-        std::ofstream table = createTable(folder + "/" + s.cableName() + suffix + ".dat");
-        s.writeTable(table);
+        outputFile::write(folder + "/" + s.cableName() + suffix + ".dat", [&](std::ostream& out) { s.writeTable(out); });
         graph(s).write(folder + "/" + s.cableName() + suffix + ".svg");
-        s.writeEndRows(ends);
+        s.writeEndRows(ends.stream());
     }
+    ends.commit();
 }
 
 [[noreturn]] void reportNotResultsFolder(const std::string& folder, const std::string& why) {
@@ -248,7 +251,8 @@ void kelva2VTK(int argc, char** argv, reader& caseReader) {
     keeper.select(argc, argv, caseReader);
     mooringSystem system(caseReader, keeper.startTime);
     makeFolder(folder + "/VTK");
-    std::ofstream timeIndex = createTable(folder + "/VTK/timeOfIndex.txt");
+    outputFile timeIndexFile(folder + "/VTK/timeOfIndex.txt");
+    std::ostream& timeIndex = timeIndexFile.stream();
     timeIndex << "time" << "\t" << "index" << "\n";
     std::vector<double> times;  // time of every output index, for the series files
     const int count = keeper.walk(system, [&](double time, int index) {
@@ -256,6 +260,7 @@ void kelva2VTK(int argc, char** argv, reader& caseReader) {
         printCables2VTK(folder, system, index);
         times.push_back(time);
     });
+    timeIndexFile.commit();
     for (cable* c : system.cables()) postProcessingFunctions::printVTKseries(folder, c->outputName(), times);
     reportEarlierFiles(folder, system, count);
     std::cout << "Printed " << count << " VTK files of all cables in folder " << folder << "/VTK" << std::endl;
@@ -276,17 +281,19 @@ void printNodal(int argc, char** argv, reader& caseReader) {
     const std::vector<bool> switches = chooseVariables(argc, argv);
     const std::string folder = caseReader.outputname() + "/processed";
     makeFolder(folder);
-    std::vector<std::ofstream> tables = createTables(folder, system, switches);
-    std::ofstream outputTimes = createTable(folder + "/outputTime.dat");
+    nodalTables tables(folder, system, switches);
+    outputFile outputTimes(folder + "/outputTime.dat");
     const int count = keeper.walk(system, [&](double time, int) {
-        outputTimes << time << "\n";
-        printNodalCableValues(system, system.lib(), time, tableCount, tables.data());
+        outputTimes.stream() << time << "\n";
+        printNodalCableValues(system, system.lib(), time, tableCount, tables.streams.data());
     });
+    tables.commit();
+    outputTimes.commit();
     std::cout << "Printed " << count << " outputfiles of all cables" << std::endl;
 }
 
 void printNodalCableValues(const mooringSystem& system, const numLib& basisSet, double time, int stride,
-                           std::ofstream* files) {
+                           std::ostream* const* files) {
     for (std::size_t k = 0; k < system.cables().size(); ++k)
         system.cables()[k]->printNodal(time, files + k * stride, basisSet);
 }

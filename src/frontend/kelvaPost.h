@@ -3,7 +3,6 @@
 // parsing of the -var switches of the nodal tables.
 #pragma once
 
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -49,10 +48,10 @@ void printCables2VTK(const std::string& outputName, const mooringSystem& system,
 // -print: per cable and selected variable a table with one row per output
 // time, and outputTime.dat.
 void printNodal(int argc, char** argv, reader& caseReader);
-// One row per open table of every cable; the tables of cable k are
-// files[k * stride] to files[k * stride + stride - 1], in switch order.
+// One row per table of every cable; the tables of cable k are files[k *
+// stride] to files[k * stride + stride - 1], in switch order (null: not written).
 void printNodalCableValues(const mooringSystem& system, const numLib& basisSet, double time, int stride,
-                           std::ofstream* files);
+                           std::ostream* const* files);
 
 // -clean: rewrites a results folder left by a crashed and restarted run so
 // that every file holds each stored time once. false when a file could not be

@@ -1,15 +1,14 @@
 #include "frontend/postProcessingFunctions.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "cable/cable.h"
 #include "input/globals.h"
-#include "input/printer.h"
+#include "output/markupText.h"
+#include "output/outputFile.h"
 #include "results/numberWriter.h"
 
 namespace kelva {
@@ -46,26 +45,6 @@ void writeTensions(std::ostream& out, int n, const double* tensions) {
     for (int j = 0; j < n; ++j) text << '\t' << tensions[j] << '\n';
 }
 
-// A cable name is case text and may hold quotes, backslashes or control
-// characters, which JSON strings must escape.
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto code = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (code < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
-            out += escaped;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 void postProcessingFunctions::printVTKseries(std::ostream& out, const std::string& cableName,
@@ -77,7 +56,7 @@ void postProcessingFunctions::printVTKseries(std::ostream& out, const std::strin
         // The same conversion as timeOfIndex.txt, whatever the caller's stream settings.
         std::ostringstream time;
         time << times[i];
-        out << separator << "    { \"name\" : " << jsonString(cableName + ".vtk." + std::to_string(i))
+        out << separator << "    { \"name\" : " << markupText::json(cableName + ".vtk." + std::to_string(i))
             << ", \"time\" : " << time.str() << " }";
         separator = ",\n";
     }
@@ -86,11 +65,8 @@ void postProcessingFunctions::printVTKseries(std::ostream& out, const std::strin
 
 void postProcessingFunctions::printVTKseries(const std::string& outputName, const std::string& cableName,
                                              const std::vector<double>& times) {
-    const std::string path = outputName + "/VTK/" + cableName + ".vtk.series";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    printVTKseries(out, cableName, times);
-    out.close();
-    if (out.fail()) printer::fatalMessage("FATAL ERROR: Could not write " + path);
+    outputFile::write(outputName + "/VTK/" + cableName + ".vtk.series",
+                      [&](std::ostream& out) { printVTKseries(out, cableName, times); });
 }
 
 std::vector<double> postProcessingFunctions::physicalTensions(cable& c) {
@@ -115,14 +91,12 @@ void postProcessingFunctions::printVTK(int dim, int n, const std::string& output
         std::error_code ignored;  // an existing folder is fine; a missing one shows when the file is opened
         std::filesystem::create_directory(outputName + "/VTK", ignored);
     }
-    const std::string path = outputName + "/VTK" + "/" + cableName + ".vtk." + std::to_string(index);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    writeHeader(out, n);
-    writePoints(out, dim, n, positions);
-    writeLines(out, n);
-    writeTensions(out, n, tensions);
-    out.close();
-    if (out.fail()) printer::fatalMessage("FATAL ERROR: Could not write " + path);
+    outputFile::write(outputName + "/VTK" + "/" + cableName + ".vtk." + std::to_string(index), [&](std::ostream& out) {
+        writeHeader(out, n);
+        writePoints(out, dim, n, positions);
+        writeLines(out, n);
+        writeTensions(out, n, tensions);
+    });
 }
 
 }  // namespace kelva

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 
 #include "frontend/rangeStatistics.h"
-#include "input/printer.h"
+#include "output/markupText.h"
+#include "output/outputFile.h"
 
 namespace kelva {
 
@@ -61,18 +61,11 @@ std::string readable(double x) {
     return text;
 }
 
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
+// As the tables write it.
+std::string plain(double x) {
+    std::ostringstream out;
+    out << x;
+    return out.str();
 }
 
 double niceStep(double span, int count) {
@@ -174,15 +167,12 @@ std::string rangeGraph::svg() const {
 }
 
 void rangeGraph::write(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << svg();
-    out.close();
-    if (out.fail()) printer::fatalMessage("FATAL ERROR: Could not write " + path);
+    outputFile::write(path, [&](std::ostream& out) { out << svg(); });
 }
 
 void rangeGraph::header(std::ostream& out) const {
     text(out, plotLeft, 36, "start", "font-size=\"20\" font-weight=\"bold\" fill=\"#202020\"",
-         escaped(m_range.cableName()) + ": tension range over t = " + plain(m_range.firstTime()) + " to " +
+         markupText::xml(m_range.cableName()) + ": tension range over t = " + plain(m_range.firstTime()) + " to " +
              plain(m_range.lastTime()) + " s");
     std::string detail = std::to_string(m_range.times()) + " output times";
     const int j = maximumPoint();

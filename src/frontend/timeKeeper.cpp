@@ -13,6 +13,7 @@
 #include "frontend/commandLine.h"
 #include "input/printer.h"
 #include "input/reader.h"
+#include "results/storedFile.h"
 #include "system/mooringSystem.h"
 
 namespace kelva {
@@ -77,6 +78,7 @@ constexpr double sameTime = 1e-8;
 }  // namespace
 
 void timeKeeper::readTimeRange(const std::string& folder) {
+    storedFile::requireRegularOrMissing(folder + "/time.dat");
     std::ifstream in(folder + "/time.dat");
     // Read into a scratch value: a failed read would otherwise overwrite the
     // range with 0 (an empty file, or text after the last time).

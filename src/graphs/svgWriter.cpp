@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "input/printer.h"
+#include "output/markupText.h"
+#include "output/outputFile.h"
 
 namespace kelva {
 
@@ -36,22 +38,8 @@ void svgWriter::text(std::ostream& out, double x, double y, const std::string& a
         << "</text>\n";
 }
 
-std::string svgWriter::escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
+// Names may hold control characters or bytes that are not UTF-8; the picture stays well-formed XML.
+std::string svgWriter::escaped(const std::string& text) { return markupText::xml(text); }
 
 std::string svgWriter::fixed(double x, int decimals) {
     if (std::abs(x) < 0.5 * std::pow(10.0, -decimals)) x = 0.0;
@@ -67,10 +55,7 @@ std::string svgWriter::plain(double x) {
 }
 
 void svgWriter::write(const std::string& path, const std::string& picture) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << picture;
-    out.close();
-    if (out.fail()) printer::fatalMessage("FATAL ERROR: Could not write " + path);
+    outputFile::write(path, [&](std::ostream& out) { out << picture; });
 }
 
 }  // namespace kelva

@@ -5,6 +5,7 @@
 
 #include "input/kelvaIO.h"
 #include "input/printer.h"
+#include "results/storedFile.h"
 
 namespace kelva {
 
@@ -15,6 +16,7 @@ namespace {
 // The whole case text with CRLF line ends turned into LF, so that a case
 // written on either convention is read the same.
 bool loadCase(const std::string& path, std::string& text) {
+    storedFile::requireRegularOrMissing(path);
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -9,6 +9,7 @@
 #include "cable/cable.h"
 #include "input/printer.h"
 #include "input/reader.h"
+#include "output/outputFile.h"
 
 namespace kelva {
 
@@ -329,40 +330,42 @@ void cable::printEndPoints(std::ostream& out, double time) {
     printer::printLine(out, 2 * block, time, 1.0, values.data());
 }
 
-void cable::printNodal(double time, std::ofstream* tables, const numLib& basisSet) {
+void cable::printNodal(double time, std::ostream* const* tables, const numLib& basisSet) {
     const int n = nQ();
     const int D = dim();
-    if (tables[0].is_open()) {
+    if (tables[0]) {
         bwdTrans(basisSet, mesh(), D, m_tensionVector.data(), m_tensionModes.data());
-        printer::printLine(tables[0], D * n, time, m_map.forceScale(), m_tensionVector.data());
+        printer::printLine(*tables[0], D * n, time, m_map.forceScale(), m_tensionVector.data());
     }
-    if (tables[1].is_open()) printer::printLine(tables[1], n, time, 1.0, m_strain.data());
-    if (tables[2].is_open()) printer::printLine(tables[2], n, time, 1.0 / m_map.timeScale(), m_strainRate.data());
-    if (tables[3].is_open()) printer::printLine(tables[3], D * n, time, m_map.lengthScale(), m_nodalState.data());
-    if (tables[4].is_open()) {
+    if (tables[1]) printer::printLine(*tables[1], n, time, 1.0, m_strain.data());
+    if (tables[2]) printer::printLine(*tables[2], n, time, 1.0 / m_map.timeScale(), m_strainRate.data());
+    if (tables[3]) printer::printLine(*tables[3], D * n, time, m_map.lengthScale(), m_nodalState.data());
+    if (tables[4]) {
         std::vector<double> velocity(D * n);
         physicalVelocity(velocity.data());
-        printer::printLine(tables[4], D * n, time, 1.0, velocity.data());
+        printer::printLine(*tables[4], D * n, time, 1.0, velocity.data());
     }
-    if (tables[5].is_open()) printer::printLine(tables[5], D * n, time, 1.0, m_tangent.data());
-    if (tables[6].is_open()) {
+    if (tables[5]) printer::printLine(*tables[5], D * n, time, 1.0, m_tangent.data());
+    if (tables[6]) {
         // The end tension is the one the VTK output shows, whichever tables are selected.
         updateTensionMagnitude();
-        printEndPoints(tables[6], time);
+        printEndPoints(*tables[6], time);
     }
     if (m_adaptiveMesh || time == 0.0) {
         m_nodalScratch = sPlot();
-        if (tables[7].is_open()) printer::printLine(tables[7], n, time, m_map.lengthScale(), m_nodalScratch.data());
+        if (tables[7]) printer::printLine(*tables[7], n, time, m_map.lengthScale(), m_nodalScratch.data());
     }
 }
 
 void cable::printSPlot(const std::string& folder) {
-    std::ofstream out(folder + "/" + m_outputName + "_sPlot.dat", std::ios::trunc | std::ios::binary);
+    outputFile file(folder + "/" + m_outputName + "_sPlot.dat");
+    std::ostream& out = file.stream();
     if (!m_adaptiveMesh) {
         std::vector<double> s = sPlot();
         for (double& x : s) x *= m_map.lengthScale();
         out << 0;
         printer::printMatrix(out, 1, static_cast<int>(s.size()), s);
+        file.commit();
         return;
     }
     std::ifstream meshes(folder + "/" + m_outputName + "_mesh.dat", std::ios::binary);
@@ -381,6 +384,7 @@ void cable::printSPlot(const std::string& folder) {
         out << time;
         printer::printMatrix(out, 1, static_cast<int>(s.size()), s);
     }
+    file.commit();
 }
 
 }  // namespace kelva

@@ -64,7 +64,7 @@ std::uint64_t sizeOf(const std::string& path) {
 std::string unreadReason(const std::string& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return "the file is missing";
-    if (::access(path.c_str(), R_OK | W_OK) != 0) return "the file cannot be opened for reading and appending";
+    if (::access(path.c_str(), R_OK) != 0) return "the file cannot be opened for reading";
     const std::uint64_t size = sizeOf(path);
     if (size == 0) return "the file is empty";
     return "the file ends before it is complete (it holds " + plural(size, "byte") + ")";

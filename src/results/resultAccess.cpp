@@ -1,5 +1,5 @@
 // The reader's result-file helpers: opening the stored result files of the
-// output folder for reading and appending, finding the record of a time,
+// output folder for reading, finding the record of a time,
 // positioning on records and reading raw records back.
 #include <algorithm>
 #include <bit>
@@ -11,6 +11,7 @@
 
 #include "input/printer.h"
 #include "input/reader.h"
+#include "results/storedFile.h"
 #include "results/timeIndex.h"
 #include "results/restartOrder.h"
 #include "results/timeLines.h"
@@ -28,11 +29,15 @@ void requireAppendMode(char mode, const std::string& path) {
                               path + ". Only 'a' (append) is supported.");
 }
 
-// Read and append, no line-end translation; a missing file is created empty.
-void openForAppend(std::fstream& stream, const std::string& path) {
+// Reading only, no line-end translation. The stored results are never
+// written through these streams (cleaning rewrites files by their names), so
+// a read-only folder can be read and a missing file is not created: its
+// stream stays closed and reads nothing.
+void openForReading(std::fstream& stream, const std::string& path) {
     if (stream.is_open()) stream.close();
     stream.clear();
-    stream.open(path, std::ios::in | std::ios::out | std::ios::app | std::ios::binary);
+    storedFile::requireRegularOrMissing(path);
+    stream.open(path, std::ios::in | std::ios::binary);
     stream.precision(16);
 }
 
@@ -128,18 +133,19 @@ int reader::readMeshSize(std::istream& stream, int n, int& modes) {
 int reader::openTimeFile(std::fstream& stream, char mode, const double& time) {
     const std::string path = outputname() + "/time.dat";
     requireAppendMode(mode, path);
+    storedFile::require(path);
     std::ifstream search(path, std::ios::binary);
     const timeTolerance tolerance(timeLines::read(search).times);
     const int n = findStartTimeLine(search, time, tolerance.at(time));
     search.close();
-    openForAppend(stream, path);
+    openForReading(stream, path);
     return n;
 }
 
 std::string reader::openFile(std::fstream& stream, const std::string& name, char mode, int n) {
     const std::string path = outputname() + "/" + name + ".dat";
     requireAppendMode(mode, path);
-    openForAppend(stream, path);
+    openForReading(stream, path);
     stream.seekg(0, std::ios::beg);
     std::string last;
     std::string line;
@@ -154,7 +160,7 @@ std::string reader::openFile(std::fstream& stream, const std::string& name, char
 void reader::openBinFile(std::fstream& stream, const std::string& name, char mode, int /*n*/) {
     const std::string path = outputname() + "/" + name + ".dat";
     requireAppendMode(mode, path);
-    openForAppend(stream, path);
+    openForReading(stream, path);
     stream.seekg(0, std::ios::end);
 }
 

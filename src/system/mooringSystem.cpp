@@ -18,6 +18,7 @@
 #include "results/repairBatch.h"
 #include "results/restartOrder.h"
 #include "results/timeLines.h"
+#include "results/resultNames.h"
 
 namespace kelva {
 
@@ -248,6 +249,7 @@ void mooringSystem::updateTensionValues(const double& t) {
 }
 
 void mooringSystem::printOpen(reader& r, const double& t0) {
+    resultNames::check(r.outputname(), m_cables, m_bodies);
     // The stored results are always read where they lie, so they are opened for appending.
     const char mode = 'a';
     const int k = r.openTimeFile(m_timeFile, mode, t0);

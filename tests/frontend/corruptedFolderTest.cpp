@@ -91,22 +91,6 @@ std::string recordsKept(const std::string& text, std::size_t recordBytes, const 
 
 // ---- runs of the program with a changed environment ----
 
-// Runs kelvaPost.x <folder> options in a child prepared by prepare (limits,
-// environment) just before the program starts.
-runResult runPrepared(const std::string& folder, const std::vector<std::string>& options,
-                      const std::function<void()>& prepare) {
-    return runInChild([&] {
-        prepare();
-        std::vector<std::string> args{KELVA_EXE, folder};
-        args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(KELVA_EXE, argv.data());
-        ::_exit(127);
-    });
-}
-
 // Files written by the program may not grow beyond bytes; a write beyond ends
 // it (SIGXFSZ), or fails when failWrites is set.
 std::function<void()> fileSizeLimit(rlim_t bytes, bool failWrites) {
@@ -129,25 +113,10 @@ std::function<void()> killAtRename(const std::string& when, int n) {
 }
 
 constexpr int killedBySignal = 128 + SIGKILL;
-constexpr int skipped = 77;  // a script that could not set up its mount
+// The skip reason of a script of runUnshared that could not set up its mount.
 const char* const cannotMount =
     "SKIPPED: cannot mount here; needs unshare (util-linux) and unprivileged user namespaces "
     "(sysctl kernel.unprivileged_userns_clone=1, or a container run with --privileged)";
-
-// Runs a shell script in new user and mount namespaces, where it may mount
-// file systems; its arguments follow as $1, $2, ... The script exits with 77
-// when it cannot mount.
-runResult runUnshared(const std::string& script, const std::vector<std::string>& scriptArgs) {
-    return runInChild([&] {
-        std::vector<std::string> args{"unshare", "-rm", "sh", "-c", script, "sh"};
-        args.insert(args.end(), scriptArgs.begin(), scriptArgs.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execvp("unshare", argv.data());
-        ::_exit(skipped);
-    });
-}
 
 // ---- reading damaged folders ----
 
@@ -216,9 +185,9 @@ const std::vector<readCase>& readCases() {
          unreadable("record 1 (time 0)", "cable1.dat", "the file ends before it is complete (it holds 1 byte)"), 0},
         {"modalEmpty", true, [](const commandCase& c) { cutFile(c.file("cable1.dat"), 0); }, {"-vtk"}, 1,
          unreadable("record 1 (time 0)", "cable1.dat", "the file is empty"), 0},
-        // Opened for appending, a missing record file is created empty.
+        // Opened for reading only, a missing record file stays missing.
         {"modalMissing", true, [](const commandCase& c) { fs::remove(c.file("cable1.dat")); }, {"-vtk"}, 1,
-         unreadable("record 1 (time 0)", "cable1.dat", "the file is empty"), 0},
+         unreadable("record 1 (time 0)", "cable1.dat", "the file is missing"), 0},
         // Binary records are found through the mesh lines.
         {"meshFileMissing", true, [](const commandCase& c) { fs::remove(c.file("cable1_mesh.dat")); }, {"-vtk"}, 1,
          unreadable("record 1 (time 0)", "cable1.dat",

@@ -80,6 +80,8 @@ void plainWalk(const std::string& folder, const std::vector<output>& outputs) {
         for (const cable* c : system.cables())
             for (const std::string& name : printVariableNames)
                 tables.emplace_back(folder + "/processed/" + c->outputName() + "_" + name + ".dat", std::ios::binary);
+        std::vector<std::ostream*> streams;
+        for (std::ofstream& t : tables) streams.push_back(&t);
         std::ofstream outputTime(folder + "/processed/outputTime.dat", std::ios::binary);
         fs::create_directories(folder + "/VTK");
         std::ofstream timeOfIndex(folder + "/VTK/timeOfIndex.txt", std::ios::binary);
@@ -92,7 +94,7 @@ void plainWalk(const std::string& folder, const std::vector<output>& outputs) {
             system.updateTensionValues(o.time);
             outputTime << o.time << "\n";
             printNodalCableValues(system, system.lib(), o.time, static_cast<int>(printVariableNames.size()),
-                                  tables.data());
+                                  streams.data());
             printVTKtimeIndex(timeOfIndex, o.time, index);
             printCables2VTK(folder, system, index);
             ++index;

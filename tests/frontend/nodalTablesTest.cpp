@@ -203,7 +203,7 @@ TEST(nodalTables, unwritableFolderEndsTheRun) {
     const runResult result = c.run({"-p", "-var", "1"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.output, "Printing variables: \n\ttension\n\tsPlot\nFATAL ERROR: Could not write " +
-                                 c.file("processed/cable1_tension.dat") + "\n");
+                                 c.file("processed/cable1_tension.dat") + ": Not a directory\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // exact layout, and the points and tensions of straight strained cables.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -142,9 +144,9 @@ TEST(vtkExport, listedTimesKeepTheirOrderAndUseTheNearestRecord) {
 
 // Output that cannot be written must not end in a report of files printed.
 TEST(vtkExport, unwritableOutputEndsTheRun) {
-    const std::vector<std::pair<std::string, std::string>> blockers = {{"VTK", "VTK/timeOfIndex.txt"},
-                                                                      {"VTK/cable1.vtk.1", "VTK/cable1.vtk.1"}};
-    for (const auto& [blocker, failing] : blockers) {
+    const std::vector<std::array<std::string, 3>> blockers = {
+        {"VTK", "VTK/timeOfIndex.txt", "Not a directory"}, {"VTK/cable1.vtk.1", "VTK/cable1.vtk.1", "Is a directory"}};
+    for (const auto& [blocker, failing, reason] : blockers) {
         commandCase c(resultsFolder{});
         std::filesystem::create_directories(c.file(blocker));  // a folder where a file belongs
         if (blocker == "VTK") {
@@ -153,7 +155,7 @@ TEST(vtkExport, unwritableOutputEndsTheRun) {
         }
         const runResult result = c.run({"-vtk"});
         EXPECT_EQ(result.exitCode, 1) << blocker;
-        EXPECT_EQ(result.output, "FATAL ERROR: Could not write " + c.file(failing) + "\n") << blocker;
+        EXPECT_EQ(result.output, "FATAL ERROR: Could not write " + c.file(failing) + ": " + reason + "\n") << blocker;
     }
 }
 

@@ -151,11 +151,15 @@ TEST(cableIOTest, PrintNodalRows) {
     fx.c->getStrain();
     fx.c->getMoment();
     fx.c->getTension(0.0);
-    std::ofstream tables[8];
-    for (int i = 0; i < 8; ++i) tables[i].open(fx.dir.file(std::string("t_") + tableNames[i] + ".dat"));
+    std::ofstream files[8];
+    std::ostream* tables[8];
+    for (int i = 0; i < 8; ++i) {
+        files[i].open(fx.dir.file(std::string("t_") + tableNames[i] + ".dat"));
+        tables[i] = &files[i];
+    }
     fx.c->printNodal(0.0, tables, fx.lib);
     fx.c->printNodal(0.5, tables, fx.lib);
-    for (auto& t : tables) t.close();
+    for (auto& t : files) t.close();
 
     const int n = 24;
     const size_t widths[8] = {1 + 3 * n, 1 + n, 1 + n, 1 + 3 * n, 1 + 3 * n, 1 + 3 * n, 1 + 24, 1 + n};
@@ -205,10 +209,10 @@ TEST(cableIOTest, EndPointTensionDoesNotDependOnTheTensionTable) {
     fx.open();
     fx.c->getStrain();
     fx.c->getTension(0.0);
-    std::ofstream tables[8];
-    tables[6].open(fx.dir.file("endPoints.dat"));
+    std::ofstream endPoints(fx.dir.file("endPoints.dat"));
+    std::ostream* tables[8] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &endPoints, nullptr};
     fx.c->printNodal(1.0, tables, fx.lib);
-    tables[6].close();
+    endPoints.close();
     const std::vector<double> row = numbers(readLines(fx.dir.file("endPoints.dat")).at(0));
     ASSERT_EQ(row.size(), 25u);
     EXPECT_NEAR(row[1], 1e4, 0.1);

@@ -186,34 +186,32 @@ TEST_F(OpenResultFiles, OpenFileReturnsTheRequestedOrLastLineAndStandsAtTheEnd) 
     }
 }
 
-TEST_F(OpenResultFiles, AppendsWithFullPrecisionAndCreatesMissingFiles) {
+// The stored results are only read through these streams: nothing can be
+// written through them and a missing file is not created.
+TEST_F(OpenResultFiles, OpenForReadingOnlyAndCreateNothing) {
     writeText(m_folder.file("short.dat"), "a 1\nb 2\n");
-    {
-        std::fstream stream;
-        m_reader.openFile(stream, "short", 'a', 1);
-        stream << 1.0 / 3.0 << "\n";
-        std::fstream created;
-        EXPECT_EQ(m_reader.openFile(created, "missing", 'a', 2), "");
-        EXPECT_TRUE(created.is_open());
-    }
-    EXPECT_EQ(readText(m_folder.file("short.dat")), "a 1\nb 2\n0.3333333333333333\n");
-    EXPECT_TRUE(std::filesystem::exists(m_folder.file("missing.dat")));
-    EXPECT_EQ(readText(m_folder.file("missing.dat")), "");
-}
-
-TEST_F(OpenResultFiles, OpenBinFileStandsAtTheEndAndAppends) {
     writeText(m_folder.file("body.dat"), std::string(24, 'x'));
     {
-        std::fstream stream;
-        m_reader.openBinFile(stream, "body", 'a', 7);
-        EXPECT_EQ(static_cast<int>(stream.tellg()), 24);
-        stream.write("yy", 2);
-        std::fstream created;
-        m_reader.openBinFile(created, "newBody", 'a', 1);
-        EXPECT_TRUE(created.is_open());
+        std::fstream text;
+        m_reader.openFile(text, "short", 'a', 1);
+        text << 1.0 / 3.0 << "\n" << std::flush;
+        EXPECT_TRUE(text.fail());
+        std::fstream binary;
+        m_reader.openBinFile(binary, "body", 'a', 7);
+        EXPECT_EQ(static_cast<int>(binary.tellg()), 24);
+        binary.write("yy", 2);
+        binary.flush();
+        EXPECT_TRUE(binary.fail());
+        std::fstream missing;
+        EXPECT_EQ(m_reader.openFile(missing, "missing", 'a', 2), "");
+        EXPECT_FALSE(missing.is_open());
+        m_reader.openBinFile(missing, "newBody", 'a', 1);
+        EXPECT_FALSE(missing.is_open());
     }
-    EXPECT_EQ(readText(m_folder.file("body.dat")), std::string(24, 'x') + "yy");
-    EXPECT_TRUE(std::filesystem::exists(m_folder.file("newBody.dat")));
+    EXPECT_EQ(readText(m_folder.file("short.dat")), "a 1\nb 2\n");
+    EXPECT_EQ(readText(m_folder.file("body.dat")), std::string(24, 'x'));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("missing.dat")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.file("newBody.dat")));
 }
 
 TEST_F(OpenResultFiles, OpenTimeFileFindsTheRecordOfATime) {
@@ -225,14 +223,16 @@ TEST_F(OpenResultFiles, OpenTimeFileFindsTheRecordOfATime) {
     EXPECT_EQ(reader::findStartTimeLine(stream, 1.0, 1e-8), 3);  // the opened stream reads the same file
 }
 
-TEST(OpenTimeFile, MissingTimeFileWarnsAndIsCreatedEmpty) {
+TEST(OpenTimeFile, MissingTimeFileEndsTheRunNamingItAndIsNotCreated) {
     tempFolder folder;
-    reader r(folder.str());
-    std::fstream stream;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(r.openTimeFile(stream, 'a', 0.0), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), notFoundWarning("0", "1e+20"));
-    EXPECT_TRUE(std::filesystem::exists(folder.file("time.dat")));
+    const auto result = test::runInChild([&] {
+        reader r(folder.str());
+        std::fstream stream;
+        r.openTimeFile(stream, 'a', 0.0);
+    });
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "FATAL ERROR: Could not read " + folder.file("time.dat") + ": the file is missing.\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("time.dat")));
 }
 
 TEST(OpenResultFile, ModeOtherThanAppendIsRefusedWithoutTouchingTheFile) {

@@ -104,4 +104,33 @@ runResult runInChild(const std::function<void()>& fn) {
     return result;
 }
 
+namespace {
+
+// Runs the program with the given arguments in a child prepared by prepare.
+runResult execInChild(const std::string& program, std::vector<std::string> args, const std::function<void()>& prepare) {
+    return runInChild([&] {
+        prepare();
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execvp(program.c_str(), argv.data());
+        ::_exit(program == "unshare" ? skipped : 127);
+    });
+}
+
+}  // namespace
+
+runResult runPrepared(const std::string& folder, const std::vector<std::string>& options,
+                      const std::function<void()>& prepare) {
+    std::vector<std::string> args{KELVA_EXE, folder};
+    args.insert(args.end(), options.begin(), options.end());
+    return execInChild(KELVA_EXE, args, prepare);
+}
+
+runResult runUnshared(const std::string& script, const std::vector<std::string>& scriptArgs) {
+    std::vector<std::string> args{"unshare", "-rm", "sh", "-c", script, "sh"};
+    args.insert(args.end(), scriptArgs.begin(), scriptArgs.end());
+    return execInChild("unshare", args, [] {});
+}
+
 }  // namespace kelva::test

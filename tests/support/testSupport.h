@@ -43,4 +43,17 @@ runResult runProgram(const std::vector<std::string>& args, const std::string& wo
 // code. When fn returns normally the exit code is 0.
 runResult runInChild(const std::function<void()>& fn);
 
+// Runs kelvaPost.x <folder> options in a child prepared by prepare (limits,
+// environment, an alarm) just before the program starts.
+runResult runPrepared(const std::string& folder, const std::vector<std::string>& options,
+                      const std::function<void()>& prepare);
+
+// The exit code of a script of runUnshared that could not set up its mount.
+constexpr int skipped = 77;
+
+// Runs a shell script in new user and mount namespaces, where it may mount
+// file systems; its arguments follow as $1, $2, ... The script exits with
+// skipped when it cannot mount.
+runResult runUnshared(const std::string& script, const std::vector<std::string>& scriptArgs);
+
 }  // namespace kelva::test

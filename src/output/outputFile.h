@@ -1,0 +1,57 @@
+// A file that kelvaPost writes, replaced whole or not at all. The text goes
+// to a new temporary file beside the target, created so that it can neither
+// follow a link nor reuse a file that is already there, and the temporary is
+// renamed over the target only when the file is complete. A link standing
+// under the target's name is replaced, never written through, and a run that
+// stops early never leaves a half-written file under the final name. A
+// folder on the way that is reached through a link works as any folder.
+//
+// A temporary that is never committed is removed: by the destructor, and for
+// a run that ends through a fatal report (which ends the process without
+// unwinding) when the process exits.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace kelva {
+
+class outputFile {
+public:
+    // Creates the temporary; a temporary that cannot be created ends the run
+    // with a message naming the target.
+    explicit outputFile(std::string path);
+    ~outputFile();
+    outputFile(outputFile&& other) noexcept;
+    outputFile& operator=(outputFile&& other) noexcept;
+    outputFile(const outputFile&) = delete;
+    outputFile& operator=(const outputFile&) = delete;
+
+    std::ostream& stream();
+    const std::string& path() const { return m_path; }
+
+    // Writes out what is buffered and puts the file in place of the target. A
+    // write, close or rename that fails ends the run with a message naming
+    // the target; the temporary is removed and the target stays as it was.
+    void commit();
+
+    // The file written in one go: creates, writes with fill, commits.
+    template <class Fill>
+    static void write(const std::string& path, Fill&& fill) {
+        outputFile file(path);
+        fill(file.stream());
+        file.commit();
+    }
+
+private:
+    class buffer;
+    void discard() noexcept;
+
+    std::string m_path;
+    std::string m_temporary;
+    std::unique_ptr<buffer> m_buffer;
+    std::unique_ptr<std::ostream> m_stream;
+};
+
+}  // namespace kelva

@@ -1,0 +1,70 @@
+#include "results/resultNames.h"
+
+#include <map>
+
+#include "bodies/dynamicRigidBody.h"
+#include "cable/cable.h"
+#include "input/printer.h"
+
+namespace kelva {
+
+namespace {
+
+// Files a cable reads or writes in the results folder, after its output name.
+const char* const cableSuffixes[] = {".dat", "_mesh.dat"};
+const char* const derivedSuffixes[] = {"_position.dat", "_velocity.dat", "_tension.dat",   "_tangent.dat",
+                                       "_strain.dat",   "_strainRate.dat", "_sPlot.dat"};
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+class claims {
+public:
+    explicit claims(std::string folder) : m_folder(std::move(folder)) {
+        // The run's own files; cleaning's copies are tmp_<file>.
+        for (const char* file : {"time.dat", "setup.txt"}) m_owner[file] = "the run itself";
+    }
+
+    void claim(const std::string& file, const std::string& owner) {
+        claimOne(file, owner);
+        claimOne("tmp_" + file, owner);  // the copy a cleaning writes beside it
+    }
+
+private:
+    void claimOne(const std::string& file, const std::string& owner) {
+        const auto [at, added] = m_owner.emplace(file, owner);
+        if (added || at->second == owner) return;
+        printer::fatalMessage("FATAL ERROR: " + at->second + " and " + owner + " would both use the file " +
+                              m_folder + "/" + file + ". Rename one of them in setup.txt.");
+    }
+
+    std::string m_folder;
+    std::map<std::string, std::string> m_owner;
+};
+
+void requireUsableName(const std::string& name, const std::string& owner) {
+    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+        printer::fatalMessage("FATAL ERROR: The name of " + owner +
+                              " holds a '/' or a zero byte, so its files would not lie in the results folder. "
+                              "Rename it in setup.txt.");
+}
+
+}  // namespace
+
+void resultNames::check(const std::string& folder, const std::vector<cable*>& cables,
+                        const std::vector<dynamicRigidBody*>& bodies) {
+    claims files(folder);
+    for (const cable* c : cables) {
+        const std::string owner = "cable " + quoted(c->keyName());
+        requireUsableName(c->outputName(), owner);
+        for (const char* suffix : cableSuffixes) files.claim(c->outputName() + suffix, owner);
+        if (c->printMode() != 1) continue;
+        for (const char* suffix : derivedSuffixes) files.claim(c->outputName() + suffix, owner);
+    }
+    for (const dynamicRigidBody* b : bodies) {
+        const std::string owner = "rigid body " + quoted(b->name());
+        requireUsableName(b->name(), owner);
+        files.claim(b->name() + ".dat", owner);
+    }
+}
+
+}  // namespace kelva
