@@ -1,13 +1,16 @@
 // Speed and memory of the post-processing commands on a long run. Writes a
 // results folder with the project's results writer (4 cables of 50 elements
 // of order 4 in 3 dimensions, 5000 stored times by default), once binary and
-// once text, and measures, as whole processes:
-//   -print (all variables, every stored time), -vtk,
+// once text with the same data, and measures on each, as whole processes:
+//   -print (all variables, every stored time), -print -var (1), -vtk, -range,
 //   -print -dt <stored step>, -print -timeList <every stored time>,
-//   a floor program that only reads the same records and writes as many
-//   values with the same conversion (binary),
+//   binary: a floor program that only reads the same records and writes as
+//   many values with the same conversion,
+//   text: a parse-only floor that reads the modal records and converts every
+//   number, nothing else,
 //   -clean on a restarted copy, against copying that copy's files over an
 //   earlier copy (both replace every file).
+// The text / binary ratios of -range and -print come from the same rounds.
 // The commands run in rounds, one run of each per round. Prints the median
 // wall time and the peak resident memory of each, and for each target the
 // median over the rounds of the ratio within a round; ends with exit code 1
@@ -48,6 +51,9 @@ constexpr double memoryLimitMiB = 64.0;
 constexpr double walkTarget = 1.25;   // listed / fixed-step walk against the all-stored walk
 constexpr double floorTarget = 2.0;   // -print against the floor program
 constexpr double cleanTarget = 1.5;   // -clean against copying the files
+constexpr double rangeFormTarget = 3.0;   // -range on the text folder against the binary one
+constexpr double printFormTarget = 1.5;   // -print (all variables) on the text folder against the binary one
+constexpr double parseFloorTarget = 1.5;  // text -range against reading and converting its numbers
 
 struct options {
     int times = 5000;
@@ -298,6 +304,13 @@ void keepFirstRows(const std::string& processed, const std::string& to) {
     }
 }
 
+double megabytesOf(const std::string& folder) {
+    double bytes = 0.0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) bytes += static_cast<double>(entry.file_size());
+    return bytes / 1e6;
+}
+
 // The median over the rounds of a's time over b's time in the same round.
 double pairedRatio(const figure& a, const figure& b) {
     std::vector<double> r;
@@ -326,6 +339,9 @@ struct verdicts {
                     smoke ? "(not judged at smoke size)" : (met ? "met" : "MISSED"));
         if (!smoke && !met) ok = false;
     }
+    void report(const std::string& what, double value) const {
+        std::printf("  %-52s %6.3f  (no target)\n", what.c_str(), value);
+    }
     void memory(const figure& f) {
         if (f.failed()) ok = false;
         if (f.peak() > memoryLimitMiB) {
@@ -335,9 +351,14 @@ struct verdicts {
     }
 };
 
-// The walks of one folder form, and for the binary form the floor program.
-void benchForm(const options& o, const resultsFolder& folder, const std::string& form, const std::string& log,
-               verdicts& v) {
+using commandList = std::vector<std::pair<std::string, std::function<run()>>>;
+
+// The commands measured on one folder form, named "<form>: <command>"; for
+// the binary form also the floor program of -print, for the text form the
+// parse-only floor. Runs -print once unmeasured: it brings the folder into
+// the page cache and leaves the tables whose values the -print floor writes.
+void addCommands(const options& o, const resultsFolder& folder, const std::string& form, const std::string& log,
+                 commandList& commands) {
     const std::string exe = KELVA_EXE;
     const std::string timeList = o.dir + "/" + form + "_timeList.txt";
     fs::copy_file(folder.folder + "/time.dat", timeList, fs::copy_options::overwrite_existing);
@@ -347,43 +368,62 @@ void benchForm(const options& o, const resultsFolder& folder, const std::string&
         args.insert(args.begin(), {exe, folder.folder});
         return [args, log] { return runProcess(args, log); };
     };
-    std::vector<std::pair<std::string, std::function<run()>>> commands = {
-        {"-print (all stored times)", kelva({"-print"})},
-        {"-print -dt <stored step>", kelva({"-print", "-dt", step})},
-        {"-print -timeList <every stored time>", kelva({"-print", "-timeList", timeList})},
-        {"-vtk", kelva({"-vtk"})},
+    auto add = [&](const std::string& name, std::function<run()> command) {
+        commands.emplace_back(form + ": " + name, std::move(command));
     };
-    // One run not measured: it brings the folder into the page cache and
-    // leaves the tables whose values the floor program writes.
+    add("-print (all stored times)", kelva({"-print"}));
+    add("-print -dt <stored step>", kelva({"-print", "-dt", step}));
+    add("-print -timeList <every stored time>", kelva({"-print", "-timeList", timeList}));
+    add("-print -var (1) (tension only)", kelva({"-print", "-var", "(1)"}));
+    add("-vtk", kelva({"-vtk"}));
+    add("-range", kelva({"-range"}));
     runProcess({exe, folder.folder, "-print"}, log);
-    const std::string samples = o.dir + "/samples";
-    keepFirstRows(folder.folder + "/processed", samples);
+    std::vector<std::string> cables;
+    for (const storedCable& c : folder.cables) cables.push_back(c.outputName());
     if (folder.binary) {
+        const std::string samples = o.dir + "/samples";
+        keepFirstRows(folder.folder + "/processed", samples);
         std::vector<std::string> args = {KELVA_PRINT_FLOOR, folder.folder, samples, o.dir + "/floor", "3"};
-        for (const storedCable& c : folder.cables) args.push_back(c.outputName());
-        commands.insert(commands.begin() + 1,
-                        {"floor: read records, write values", [args, log] { return runProcess(args, log); }});
+        args.insert(args.end(), cables.begin(), cables.end());
+        add("floor: read records, write values", [args, log] { return runProcess(args, log); });
+    } else {
+        std::vector<std::string> args = {KELVA_PARSE_FLOOR, folder.folder};
+        args.insert(args.end(), cables.begin(), cables.end());
+        add("floor: read records, convert numbers", [args, log] { return runProcess(args, log); });
     }
-    std::printf("%s folder, %zu stored times:\n", form.c_str(), folder.times.size());
-    const std::vector<figure> figures = measureRounds(o.repeat, commands, [&] {
-        for (const std::string& outputs : {folder.folder + "/processed", folder.folder + "/VTK", o.dir + "/floor"})
-            fs::remove_all(outputs);
-    });
+}
+
+// Prints every figure and judges every target whose figures were measured.
+void judge(const std::vector<figure>& figures, verdicts& v) {
     for (const figure& f : figures) {
         printFigure(f);
         v.memory(f);
     }
-    auto named = [&](const std::string& prefix) {
-        return *std::find_if(figures.begin(), figures.end(), [&](const figure& f) { return f.name.starts_with(prefix); });
+    auto find = [&](const std::string& name) -> const figure* {
+        const auto it = std::find_if(figures.begin(), figures.end(), [&](const figure& f) { return f.name.starts_with(name); });
+        return it == figures.end() ? nullptr : &*it;
     };
-    const figure& all = named("-print (all");
-    v.ratio(form + ": listed-times walk / all-stored-times walk", pairedRatio(named("-print -timeList"), all),
-            walkTarget);
-    v.ratio(form + ": fixed-step walk / all-stored-times walk", pairedRatio(named("-print -dt"), all), walkTarget);
-    if (folder.binary) {
-        v.ratio("binary: -print (all variables) / floor program", pairedRatio(all, named("floor")), floorTarget);
+    for (const std::string form : {"binary", "text"}) {
+        const figure* all = find(form + ": -print (all");
+        if (all == nullptr) continue;
+        v.ratio(form + ": listed-times walk / all-stored-times walk", pairedRatio(*find(form + ": -print -timeList"), *all),
+                walkTarget);
+        v.ratio(form + ": fixed-step walk / all-stored-times walk", pairedRatio(*find(form + ": -print -dt"), *all),
+                walkTarget);
     }
-    fs::remove_all(samples);
+    if (const figure* floor = find("binary: floor"))
+        v.ratio("binary: -print (all variables) / floor program", pairedRatio(*find("binary: -print (all"), *floor),
+                floorTarget);
+    if (const figure* floor = find("text: floor"))
+        v.ratio("text: -range / parse-only floor", pairedRatio(*find("text: -range"), *floor), parseFloorTarget);
+    if (find("binary: -range") == nullptr || find("text: -range") == nullptr) return;
+    auto textOverBinary = [&](const std::string& command) {
+        return pairedRatio(*find("text: " + command), *find("binary: " + command));
+    };
+    v.ratio("-range text / binary", textOverBinary("-range"), rangeFormTarget);
+    v.ratio("-print (all variables) text / binary", textOverBinary("-print (all"), printFormTarget);
+    v.report("-print -var (1) text / binary", textOverBinary("-print -var"));
+    v.report("-vtk text / binary", textOverBinary("-vtk"));
 }
 
 void benchClean(const options& o, const resultsFolder& folder, const std::string& form, const std::string& log,
@@ -426,16 +466,31 @@ int main(int argc, char** argv) {
                 "ratios: median over the rounds of the ratio within a round.\n",
                 o.repeat);
 
+    // Both forms exist at once, so that every round measures each command on
+    // both and the text / binary ratios come from the same round.
+    std::vector<resultsFolder> folders;
+    commandList commands;
     for (const bool binary : o.forms) {
         const std::string form = binary ? "binary" : "text";
-        const resultsFolder folder = benchFolder(o.dir + "/" + form, o.times, binary);
-        fs::create_directories(folder.folder);
+        folders.push_back(benchFolder(o.dir + "/" + form, o.times, binary));
+        fs::create_directories(folders.back().folder);
         const auto start = std::chrono::steady_clock::now();
-        writeResults(folder);
-        std::printf("Wrote the %s folder in %.1f s\n", form.c_str(), secondsSince(start));
-        benchForm(o, folder, form, log, v);
-        benchClean(o, folder, form, log, v);
-        if (!o.keep) fs::remove_all(folder.folder);
+        writeResults(folders.back());
+        std::printf("Wrote the %s folder (%.0f MB) in %.1f s\n", form.c_str(), megabytesOf(folders.back().folder),
+                    secondsSince(start));
+        addCommands(o, folders.back(), form, log, commands);
+    }
+    const std::vector<figure> figures = measureRounds(o.repeat, commands, [&] {
+        for (const resultsFolder& f : folders)
+            for (const std::string& outputs : {f.folder + "/processed", f.folder + "/VTK"}) fs::remove_all(outputs);
+        fs::remove_all(o.dir + "/floor");
+    });
+    fs::remove_all(o.dir + "/samples");
+    std::printf("Commands on %d stored times:\n", o.times);
+    judge(figures, v);
+    for (const resultsFolder& f : folders) {
+        benchClean(o, f, f.binary ? "binary" : "text", log, v);
+        if (!o.keep) fs::remove_all(f.folder);
     }
     std::printf("Peak resident memory bound: %.0f MiB for every command.\n", memoryLimitMiB);
     if (!o.keep) fs::remove_all(o.dir);

@@ -21,6 +21,7 @@
 #include "numerics/numLib.h"
 #include "results/lineIndex.h"
 #include "results/meshModeTotals.h"
+#include "results/textRecordReader.h"
 
 namespace kelva {
 
@@ -142,6 +143,8 @@ private:
     // Reads the next stored mesh line into the state (validated against the basis set) and fits the arrays.
     double loadMesh(int record);
     void seekRecord(int k);
+    // Reads the record the modal file stands on into the state; returns its time.
+    double readRecord();
     void physicalVelocity(double* out) const;
     void printEndPoints(std::ostream& out, double time);
 
@@ -171,6 +174,8 @@ private:
     std::vector<double> m_modalScratch1;
     std::vector<double> m_modalScratch2;
     std::fstream m_modesFile;
+    // The text records of m_modesFile, read through a buffer of their own.
+    textRecordReader m_modesText{m_modesFile};
     std::fstream m_meshFile;
     // position, velocity, tension, tangent, strain, strain rate
     std::array<std::fstream, 6> m_derivedFiles;

@@ -6,6 +6,7 @@
 
 #include "input/printer.h"
 #include "input/reader.h"
+#include "results/textRecordReader.h"
 
 namespace kelva {
 
@@ -89,12 +90,11 @@ std::string cableState::storageProblem(int nElements, int nModes, const meshSour
            std::to_string(available);
 }
 
-recordRead cableState::textRecordRead(bool gotLine, std::istream& values, std::istream& file) {
+recordRead cableState::textRecordRead(bool gotLine, bool lineWhole, textRecordReader& file) {
     if (!gotLine) return recordRead::cutAtEnd;
-    double extra = 0.0;
-    if (!values.fail() && !(values >> extra)) return recordRead::whole;
+    if (lineWhole) return recordRead::whole;
     // A line of the wrong length is a record cut off only when nothing follows it.
-    return file.peek() == std::char_traits<char>::eof() ? recordRead::cutAtEnd : recordRead::malformed;
+    return file.atEnd() ? recordRead::cutAtEnd : recordRead::malformed;
 }
 
 void cableState::saveState() {

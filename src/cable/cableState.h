@@ -16,6 +16,7 @@
 namespace kelva {
 
 class reader;
+class textRecordReader;
 
 // Where a stored mesh line comes from, for the report when it does not fit.
 struct meshSource {
@@ -60,6 +61,8 @@ public:
     // Reads one modal record (time, state, tangent rate modes), binary or
     // text after reader::binaryOutput, and returns its time (-1 when nothing was read).
     double readModes(std::istream& stream);
+    // Reads the next line of a text modal file as one record.
+    double readModes(textRecordReader& records);
 
     // What makes a stored mesh line unusable, empty when it fits.
     static std::string meshProblem(const std::string& line, int maxOrder);
@@ -71,10 +74,10 @@ public:
     // How the last readModes came out; nothing read from a record that is not
     // whole may be taken as stored state.
     recordRead lastRecord() const { return m_lastRecord; }
-    // A text record: gotLine says whether a line was read, values is the
-    // stream its numbers were parsed from (after all of them), file the stream
-    // the line came from.
-    static recordRead textRecordRead(bool gotLine, std::istream& values, std::istream& file);
+    // A text record: gotLine says whether a line was read, lineWhole whether
+    // it held the values of one record and no further number, file the lines
+    // it came from.
+    static recordRead textRecordRead(bool gotLine, bool lineWhole, textRecordReader& file);
 
     int dim() const { return m_dim; }
     int nModes() const { return m_nModes; }

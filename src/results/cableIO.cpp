@@ -10,6 +10,8 @@
 #include "input/printer.h"
 #include "input/reader.h"
 #include "output/outputFile.h"
+#include "results/textNumbers.h"
+#include "results/textRecordReader.h"
 
 namespace kelva {
 
@@ -17,12 +19,6 @@ namespace {
 
 // The derived-quantity files in the order the cable keeps their streams.
 const char* const derivedNames[6] = {"_position", "_velocity", "_tension", "_tangent", "_strain", "_strainRate"};
-
-// Reads up to n numbers; a short record leaves the rest as it was.
-void readValues(std::istream& in, int n, double* out) {
-    for (int i = 0; i < n; ++i)
-        if (!(in >> out[i])) return;
-}
 
 bool hasNumber(const std::string& line) {
     std::istringstream in(line);
@@ -133,13 +129,26 @@ double cableState::readModes(std::istream& stream) {
         m_lastRecord = stream.fail() ? recordRead::cutAtEnd : recordRead::whole;
         return time;
     }
-    std::string line;
-    const bool gotLine = static_cast<bool>(std::getline(stream, line));
-    std::istringstream in(line);
-    in >> time;
-    readValues(in, size(), state());
-    readValues(in, tangentRateCount, m_tangentRate.data());
-    m_lastRecord = textRecordRead(gotLine, in, stream);
+    if (!stream.good()) {
+        m_lastRecord = recordRead::cutAtEnd;
+        return time;
+    }
+    textRecordReader records(stream);
+    records.seek(stream.tellg());
+    time = readModes(records);
+    stream.clear();
+    stream.seekg(records.position(), std::ios::beg);
+    return time;
+}
+
+double cableState::readModes(textRecordReader& records) {
+    double time = -1.0;
+    std::string_view line;
+    const bool gotLine = records.nextLine(line);
+    textNumbers values(line);
+    const bool lineWhole = values.read(time) && values.read(size(), state()) &&
+                           values.read(m_dim * m_nModes, m_tangentRate.data()) && !values.holdsAnother();
+    m_lastRecord = textRecordRead(gotLine, lineWhole, records);
     return time;
 }
 
@@ -168,19 +177,22 @@ void cable::seekRecord(int k) {
         const long long doubles = (k - 1) + 4LL * dim() * (static_cast<long long>(modeTotal) - nModes());
         m_modesFile.seekg(static_cast<std::streamoff>(8 * doubles), std::ios::beg);
     } else if (m_adaptiveMesh || k <= 1) {
-        m_modesFile.seekg(0, std::ios::beg);
-        reader::skipForward(m_modesFile, k - 1);
+        m_modesText.seek(0);
+        m_modesText.skipLines(k - 1);
     } else if (k != m_modesNext) {
-        // The stream already stands on record k after reading record k - 1;
+        // The reader already stands on record k after reading record k - 1;
         // any other record is one seek away once the line starts are known.
         if (!m_modesLines.built()) m_modesLines.build(m_modesFile);
         const std::streamoff at = m_modesLines.afterLines(k - 1);
-        m_modesFile.clear();
         if (at < 0)
-            m_modesFile.seekg(0, std::ios::end);
+            m_modesText.seekEnd();
         else
-            m_modesFile.seekg(at, std::ios::beg);
+            m_modesText.seek(at);
     }
+}
+
+double cable::readRecord() {
+    return m_binaryResults ? m_state.readModes(m_modesFile) : m_state.readModes(m_modesText);
 }
 
 void cable::printOpen(reader& r, int k, char mode) {
@@ -206,11 +218,12 @@ void cable::openRecords(reader& r, int k, char mode) {
     else
         r.openFile(m_modesFile, m_outputName, mode, k);
     seekRecord(k);
-    m_state.readModes(m_modesFile);
+    readRecord();
     for (std::fstream* f : {&m_modesFile, &m_meshFile}) {
         f->clear();
         f->seekg(0, std::ios::end);
     }
+    m_modesText.seekEnd();
     if (m_printMode != 1) return;
     for (int i = 0; i < 6; ++i) {
         if (m_binaryResults)
@@ -229,7 +242,7 @@ double cable::reload(int k) {
         loadMesh(k);
     }
     seekRecord(k);
-    const double time = m_state.readModes(m_modesFile);
+    const double time = readRecord();
     m_modesNext = k + 1;
     return time;
 }
@@ -237,7 +250,7 @@ double cable::reload(int k) {
 double cable::reloadNext() {
     if (m_adaptiveMesh) loadMesh(++m_meshRecord);
     if (m_modesNext > 0) ++m_modesNext;
-    return m_state.readModes(m_modesFile);
+    return readRecord();
 }
 
 void cable::printClose() {
@@ -249,6 +262,7 @@ void cable::printClose() {
     close(m_modesFile);
     close(m_meshFile);
     for (std::fstream& f : m_derivedFiles) close(f);
+    m_modesText.forget();
     m_modesNext = 0;
 }
 

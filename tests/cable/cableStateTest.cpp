@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +12,7 @@
 #include "cable/element.h"
 #include "cable/kelvaObject.h"
 #include "input/reader.h"
+#include "results/textRecordReader.h"
 #include "support/caseFixture.h"
 #include "support/testSupport.h"
 
@@ -221,6 +226,103 @@ TEST(cableStateTest, StorageFollowsTheStoredMeshNotTheCase) {
     EXPECT_EQ(s.capacity(), 3 * 3 * 10);
     EXPECT_LT(s.storageBytes(), 8000u);
     EXPECT_TRUE(s.meshStored());
+}
+
+// What reading one text modal record left: the time, the bits of every state
+// and tangent rate value (each preset to a marker), and the outcome.
+struct textRecordResult {
+    std::uint64_t time;
+    std::vector<std::uint64_t> values;
+    recordRead outcome;
+    bool operator==(const textRecordResult&) const = default;
+};
+
+constexpr double unread = -7.25;
+
+// The record read as text records were read by stream extraction: one line,
+// its numbers taken one after the other until one fails, and the line whole
+// when one more number cannot be taken.
+textRecordResult readByStream(const std::string& content, int count) {
+    std::istringstream file(content);
+    std::string line;
+    const bool gotLine = static_cast<bool>(std::getline(file, line));
+    std::istringstream in(line);
+    double time = -1.0;
+    std::vector<double> values(count, unread);
+    in >> time;
+    for (double& x : values)
+        if (!(in >> x)) break;
+    double extra = 0.0;
+    recordRead outcome = recordRead::cutAtEnd;
+    if (gotLine && !in.fail() && !(in >> extra))
+        outcome = recordRead::whole;
+    else if (gotLine && file.peek() != std::char_traits<char>::eof())
+        outcome = recordRead::malformed;
+    textRecordResult r{std::bit_cast<std::uint64_t>(time), {}, outcome};
+    for (double x : values) r.values.push_back(std::bit_cast<std::uint64_t>(x));
+    return r;
+}
+
+textRecordResult readByState(cableState& s, const std::string& content) {
+    std::fill(s.state(), s.state() + s.size(), unread);
+    std::fill(s.tangentRate(), s.tangentRate() + s.fieldSize(), unread);
+    std::istringstream file(content);
+    textRecordReader records(file);
+    const double time = s.readModes(records);
+    textRecordResult r{std::bit_cast<std::uint64_t>(time), {}, s.lastRecord()};
+    for (int i = 0; i < s.size(); ++i) r.values.push_back(std::bit_cast<std::uint64_t>(s.state()[i]));
+    for (int i = 0; i < s.fieldSize(); ++i) r.values.push_back(std::bit_cast<std::uint64_t>(s.tangentRate()[i]));
+    return r;
+}
+
+// Every line a run or a hand edit may leave, with and without a line after
+// it, gives the values and the record check's verdict the stream gave.
+TEST(cableStateTest, TextRecordsReadAsByStreamExtraction) {
+    caseFolder f("c.mesh.N = 1\nprint.format = ascii\n");
+    cableState s(*f.r, "c", 100.0, 2);
+    s.fitStorage();
+    const int count = s.size() + s.fieldSize();  // 45 state and 15 tangent rate values
+    ASSERT_EQ(count, 60);
+    std::vector<std::string> values;
+    std::ostringstream printed;
+    printed.precision(17);
+    for (int i = 0; i < count; ++i) {
+        printed.str("");
+        printed << (i % 2 ? -1.0 : 1.0) / (3.0 + i) * std::pow(10.0, i % 9 - 4);
+        values.push_back(printed.str());
+    }
+    auto record = [&](const std::string& time, const std::vector<std::string>& v, const std::string& separator) {
+        std::string line = time;
+        for (const std::string& x : v) line += separator + x;
+        return line;
+    };
+    auto with = [&](int at, const std::string& text) {
+        std::vector<std::string> v = values;
+        v[at] = text;
+        return record("0.5", v, "\t");
+    };
+    std::vector<std::string> plus;
+    for (const std::string& x : values) plus.push_back(x[0] == '-' ? x : "+" + x);
+    const std::vector<std::string> shortOne(values.begin(), values.end() - 1);
+    std::vector<std::string> longer = values;
+    longer.push_back("2.5");
+    const std::vector<std::string> lines = {
+        record("0.5", values, "\t"), record("0.5", values, "\t") + "\r", record("0.5", values, "\t") + " \t ",
+        "  " + record("+0.5", plus, "  "), record("0.5", values, " \r "), with(0, "4.9406564584124654e-324"),
+        with(1, "2.2250738585072011e-308"), with(2, "-1e-999"), with(3, "1.7976931348623159e308"),
+        with(4, "1e999"), with(5, "-1e999"), with(6, "inf"), with(7, "nan"), with(8, "-0"), with(9, "1e"),
+        with(10, "+-1"), with(11, "0x1p3"), with(count - 1, "1.5.5"), with(count - 1, "1e5e3"),
+        with(20, "0.1000000000000000055511151231257827021181583404541015625"),
+        record("0.5", shortOne, "\t"), record("0.5", longer, "\t"), record("0.5", values, "\t") + "\tend",
+        record("0.5", values, "\t") + "\t1e999", record("0.5", values, "\t") + "\tinf", record("nan", values, "\t"),
+        record("1e", values, "\t"), "", " \r", "0.5"};
+    for (const std::string& line : lines) {
+        for (const std::string& after : {std::string("\n"), std::string("\n0.75\t1\n"), std::string()}) {
+            const std::string content = line + after;
+            EXPECT_EQ(readByState(s, content), readByStream(content, count)) << "\"" << content.substr(0, 60) << "\"";
+        }
+    }
+    EXPECT_EQ(readByState(s, ""), readByStream("", count));
 }
 
 TEST(cableStateTest, MeshThatDoesNotFitIsFatal) {

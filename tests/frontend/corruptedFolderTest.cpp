@@ -209,6 +209,27 @@ const std::vector<readCase>& readCases() {
          unreadable("record 2 (time 1)", "cable1.dat",
                     "its line does not hold the values of one record of cable cable1"),
          1},
+        // Text as the stream extraction took it: any blank separates, text
+        // after the last value is no further number, a value beyond the range
+        // of double is none.
+        {"textModalCrlfLinesWithTrailingText", false,
+         [](const commandCase& c) {
+             std::string text;
+             for (const std::string& line : readLines(c.file("cable1.dat"))) text += line + "\tend\r\n";
+             writeText(c.file("cable1.dat"), text);
+         },
+         {"-vtk"}, 0, printed3, 3},
+        {"textModalValueBeyondTheRange", false,
+         [](const commandCase& c) {
+             std::vector<std::string> lines = readLines(c.file("cable1.dat"));
+             lines[1].replace(lines[1].find('\t'), 1, "\t1e999\t");
+             lines[1].erase(lines[1].rfind('\t'));
+             writeText(c.file("cable1.dat"), lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+         },
+         {"-vtk"}, 1,
+         unreadable("record 2 (time 1)", "cable1.dat",
+                    "its line does not hold the values of one record of cable cable1"),
+         1},
         {"bodyRecordsOf13Doubles", true,
          [](const commandCase& c) {
              std::vector<double> values = readBinaryFile(c.file("rigidBody1.dat"));

@@ -13,9 +13,9 @@ namespace kelva::test {
 
 namespace {
 
-std::string number(double x) {
+std::string number(double x, int digits = 16) {
     std::ostringstream s;
-    s.precision(16);
+    s.precision(digits);
     s << x;
     return s.str();
 }
@@ -27,15 +27,16 @@ void writeLittleEndian(std::ostream& out, double x) {
     out.write(bytes, 8);
 }
 
-// One record: the time, then the values; raw doubles or one tab-separated line.
-void writeRecord(std::ostream& out, bool binary, double time, const std::vector<double>& values) {
-    if (binary) {
+// One record of the folder's form: the time, then the values; raw doubles or
+// one tab-separated line.
+void writeRecord(std::ostream& out, const resultsFolder& f, double time, const std::vector<double>& values) {
+    if (f.binary) {
         writeLittleEndian(out, time);
         for (double v : values) writeLittleEndian(out, v);
         return;
     }
-    out << number(time);
-    for (double v : values) out << "\t" << number(v);
+    out << number(time, f.textDigits);
+    for (double v : values) out << "\t" << number(v, f.textDigits);
     out << "\n";
 }
 
@@ -86,7 +87,7 @@ void writeCable(const resultsFolder& f, int c) {
     std::ofstream mesh = openResult(base + "_mesh.dat");
     for (std::size_t k = 0; k < f.times.size(); ++k) {
         const int record = static_cast<int>(k) + 1;
-        writeRecord(modes, f.binary, f.times[k], modalValues(f, c, record, f.times[k]));
+        writeRecord(modes, f, f.times[k], modalValues(f, c, record, f.times[k]));
         if (k == 0 || cable.meshLinePerRecord) mesh << meshLine(cable, f.times[k]);
     }
     if (f.printMode != 1) return;
@@ -95,14 +96,17 @@ void writeCable(const resultsFolder& f, int c) {
         std::ofstream out = openResult(base + suffix + ".dat");
         const std::size_t count = (isVectorQuantity(suffix) ? vectorRecordSize(f.dim, nQ) : scalarRecordSize(nQ)) - 1;
         for (std::size_t k = 0; k < f.times.size(); ++k)
-            writeRecord(out, f.binary, f.times[k], tagged(static_cast<int>(k) + 1, count));
+            writeRecord(out, f, f.times[k], tagged(static_cast<int>(k) + 1, count));
     }
 }
 
 void writeBody(const resultsFolder& f, int b) {
     std::ofstream out = openResult(f.folder + "/" + f.bodies[b].name + ".dat");
-    for (std::size_t k = 0; k < f.times.size(); ++k)
-        writeRecord(out, true, f.times[k], bodyValues(f, b, static_cast<int>(k) + 1, f.times[k]));
+    for (std::size_t k = 0; k < f.times.size(); ++k) {
+        // Body records are binary in either form.
+        writeLittleEndian(out, f.times[k]);
+        for (double x : bodyValues(f, b, static_cast<int>(k) + 1, f.times[k])) writeLittleEndian(out, x);
+    }
 }
 
 void appendCableKeys(std::ostringstream& s, const storedCable& c) {

@@ -65,6 +65,7 @@ struct resultsFolder {
     int dim = 3;
     int qPointsAdded = 2;
     bool binary = true;
+    int textDigits = 16;  // significant digits of text records: the run writes 16; 17 keep every double
     int printMode = 1;  // 1: the six derived files are written
     std::vector<storedCable> cables = {storedCable{}};
     std::vector<storedBody> bodies;
