@@ -84,6 +84,8 @@ public:
     // velocity, tangent, end-point values, s-plot (eight streams).
     void printNodal(double time, std::ofstream* tables, const numLib& basisSet);
     void printSPlot(const std::string& folder);
+    // The nodal velocity in physical units (dim * nQ values, component-major).
+    void physicalVelocity(double* out) const;
 
     // ---- read access ----
     const std::string& outputName() const { return m_outputName; }
@@ -132,7 +134,6 @@ private:
     double loadMesh(const std::string& line, int record);
     double loadMesh(int record);
     void seekRecord(int k);
-    void physicalVelocity(double* out) const;
     void printEndPoints(std::ostream& out, double time);
     std::string meshFilePath() const;
 

@@ -1,6 +1,6 @@
 // kelvaPost.x <resultFolder> -keywordFlag [moreOptions]: runs the requested
-// commands on a results folder, always in the order -vtk, -print, -clean,
-// -range.
+// commands on a results folder, always in the order -vtk, -xdmf, -print,
+// -clean, -range.
 // Ends with exit code 1 when the cleaning could not repair every file.
 // kelvaPost.x --version prints the version and does nothing else.
 #include <iostream>
@@ -9,6 +9,7 @@
 
 #include "frontend/kelvaPost.h"
 #include "input/reader.h"
+#include "xdmf/xdmfExport.h"
 
 namespace kelva {
 namespace {
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
     int status = 0;
     if (kelva::hasFlag("-vtk", argc, argv)) {
         kelva::kelva2VTK(argc, argv, *caseReader);
+        done = true;
+    }
+    if (kelva::hasFlag("-xdmf", argc, argv)) {
+        kelva::kelva2XDMF(argc, argv, *caseReader);
         done = true;
     }
     if (kelva::hasFlag("-print", argc, argv) || kelva::hasFlag("-p", argc, argv)) {
