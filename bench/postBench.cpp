@@ -2,7 +2,7 @@
 // results folder with the project's results writer (4 cables of 50 elements
 // of order 4 in 3 dimensions, 5000 stored times by default), once binary and
 // once text, and measures, as whole processes:
-//   -print (all variables, every stored time), -vtk,
+//   -print (all variables, every stored time), -vtk, -xdmf,
 //   -print -dt <stored step>, -print -timeList <every stored time>,
 //   a floor program that only reads the same records and writes as many
 //   values with the same conversion (binary),
@@ -11,13 +11,15 @@
 // The commands run in rounds, one run of each per round. Prints the median
 // wall time and the peak resident memory of each, and for each target the
 // median over the rounds of the ratio within a round; ends with exit code 1
-// when a target is missed or a command fails. --smoke runs a small folder
+// when a target is missed or a command fails. After the rounds, -vtk and
+// -xdmf run once more each and the files and bytes they leave are reported. --smoke runs a small folder
 // once and only checks that every command runs within the memory bound.
 // --form measures one form only; --keep leaves the folders in DIR.
 //
 // Usage: bench_post [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep]
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +50,7 @@ constexpr double memoryLimitMiB = 64.0;
 constexpr double walkTarget = 1.25;   // listed / fixed-step walk against the all-stored walk
 constexpr double floorTarget = 2.0;   // -print against the floor program
 constexpr double cleanTarget = 1.5;   // -clean against copying the files
+constexpr double xdmfTarget = 1.0;    // -xdmf against -vtk on the same times
 
 struct options {
     int times = 5000;
@@ -335,6 +338,32 @@ struct verdicts {
     }
 };
 
+// Files and bytes one command leaves in <folder>/VTK: their number, their
+// sizes and the disk blocks they take.
+void reportDisk(const std::string& command, const std::string& folder) {
+    long long files = 0;
+    long long bytes = 0;
+    long long blocks = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        ++files;
+        bytes += info.st_size;
+        blocks += info.st_blocks;
+    }
+    std::printf("  %-6s leaves %lld files, %.1f MB, %.1f MB on disk\n", command.c_str(), files, bytes / 1e6,
+                blocks * 512 / 1e6);
+}
+
+void reportOutputSizes(const std::string& folder, const std::string& log) {
+    for (const std::string command : {"-vtk", "-xdmf"}) {
+        fs::remove_all(folder + "/VTK");
+        runProcess({KELVA_EXE, folder, command}, log);
+        reportDisk(command, folder + "/VTK");
+    }
+    fs::remove_all(folder + "/VTK");
+}
+
 // The walks of one folder form, and for the binary form the floor program.
 void benchForm(const options& o, const resultsFolder& folder, const std::string& form, const std::string& log,
                verdicts& v) {
@@ -352,6 +381,7 @@ void benchForm(const options& o, const resultsFolder& folder, const std::string&
         {"-print -dt <stored step>", kelva({"-print", "-dt", step})},
         {"-print -timeList <every stored time>", kelva({"-print", "-timeList", timeList})},
         {"-vtk", kelva({"-vtk"})},
+        {"-xdmf", kelva({"-xdmf"})},
     };
     // One run not measured: it brings the folder into the page cache and
     // leaves the tables whose values the floor program writes.
@@ -383,6 +413,8 @@ void benchForm(const options& o, const resultsFolder& folder, const std::string&
     if (folder.binary) {
         v.ratio("binary: -print (all variables) / floor program", pairedRatio(all, named("floor")), floorTarget);
     }
+    v.ratio(form + ": -xdmf / -vtk", pairedRatio(named("-xdmf"), named("-vtk")), xdmfTarget);
+    reportOutputSizes(folder.folder, log);
     fs::remove_all(samples);
 }
 

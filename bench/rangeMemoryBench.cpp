@@ -1,9 +1,11 @@
-// Memory of -range against the number of output times: the statistics are
-// updated one time at a time, so the peak memory of a run must not grow with
-// the number of stored times. Writes results folders of 1000 to 40000 stored
-// times, runs kelvaPost.x -range on each, and prints the peak resident memory
-// and the run time of each run. Fails (exit code 1) when the largest run needs
-// more than `allowedGrowthKiB` beyond the smallest one.
+// Memory of -range and -xdmf against the number of output times: the
+// statistics are updated one time at a time and the XDMF series writes each
+// time as it comes, so the peak memory of a run must not grow with the number
+// of stored times. Writes results folders of 1000 to 40000 stored times, runs
+// kelvaPost.x -range and kelvaPost.x -xdmf on each, and prints the peak
+// resident memory and the run time of each run. Fails (exit code 1) when the
+// largest run of a command needs more than `allowedGrowthKiB` beyond its
+// smallest one.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,7 @@ using namespace kelva::test;
 constexpr long allowedGrowthKiB = 1024;
 
 struct measurement {
+    std::string command;
     int times = 0;
     long peakKiB = 0;
     double seconds = 0.0;
@@ -46,15 +49,16 @@ resultsFolder folderWith(const std::string& path, int times) {
     return f;
 }
 
-// kelvaPost.x <folder> -range with its output discarded; peak memory from the kernel's accounting of the child.
-measurement run(const std::string& folder, int times) {
+// kelvaPost.x <folder> <command> with its output discarded; peak memory from the kernel's accounting of the child.
+measurement run(const std::string& folder, const std::string& command, int times) {
     measurement m;
+    m.command = command;
     m.times = times;
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (!std::freopen("/dev/null", "w", stdout)) ::_exit(127);
-        ::execl(KELVA_EXE, KELVA_EXE, folder.c_str(), "-range", static_cast<char*>(nullptr));
+        ::execl(KELVA_EXE, KELVA_EXE, folder.c_str(), command.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     int status = 0;
@@ -69,25 +73,29 @@ measurement run(const std::string& folder, int times) {
 }  // namespace
 
 int main() {
-    std::vector<measurement> results;
+    const std::vector<std::string> commands = {"-range", "-xdmf"};
+    std::vector<std::vector<measurement>> results(commands.size());
     for (const int times : {1000, 10000, 40000}) {
         tempFolder dir("kelva_bench");
         writeResults(folderWith(dir.str(), times));
-        results.push_back(run(dir.str(), times));
+        for (std::size_t c = 0; c < commands.size(); ++c) results[c].push_back(run(dir.str(), commands[c], times));
     }
-    std::printf("%12s %14s %10s\n", "times", "peak KiB", "seconds");
     bool ok = true;
-    for (const measurement& m : results) {
-        std::printf("%12d %14ld %10.3f\n", m.times, m.peakKiB, m.seconds);
-        if (m.exitCode != 0) {
-            std::printf("run over %d times ended with exit code %d\n", m.times, m.exitCode);
-            ok = false;
+    for (const std::vector<measurement>& command : results) {
+        std::printf("%-8s %12s %14s %10s\n", "command", "times", "peak KiB", "seconds");
+        for (const measurement& m : command) {
+            std::printf("%-8s %12d %14ld %10.3f\n", m.command.c_str(), m.times, m.peakKiB, m.seconds);
+            if (m.exitCode != 0) {
+                std::printf("%s over %d times ended with exit code %d\n", m.command.c_str(), m.times, m.exitCode);
+                ok = false;
+            }
         }
+        const long growth = command.back().peakKiB - command.front().peakKiB;
+        std::printf("%s: growth of peak memory from %d to %d times: %ld KiB (allowed %ld)\n",
+                    command.front().command.c_str(), command.front().times, command.back().times, growth,
+                    allowedGrowthKiB);
+        if (growth > allowedGrowthKiB) ok = false;
     }
-    const long growth = results.back().peakKiB - results.front().peakKiB;
-    std::printf("growth of peak memory from %d to %d times: %ld KiB (allowed %ld)\n", results.front().times,
-                results.back().times, growth, allowedGrowthKiB);
-    if (growth > allowedGrowthKiB) ok = false;
-    std::printf("%s\n", ok ? "range memory: independent of the number of times" : "range memory: FAILED");
+    std::printf("%s\n", ok ? "memory of -range and -xdmf: independent of the number of times" : "memory: FAILED");
     return ok ? 0 : 1;
 }

@@ -10,13 +10,36 @@ namespace kelva {
 namespace {
 
 constexpr hsize_t timesPerChunk = 512;
+// Datasets up to this size live in their object header: one write instead of
+// a header and a separate data block (object headers hold at most 64 KiB).
+constexpr hsize_t compactBytes = 60000;
+// The library's metadata cache would grow with the file, and every flush
+// walks all of it: a fixed size keeps both memory and the cost of a step
+// independent of the number of steps.
+constexpr std::size_t metadataCacheBytes = 2 << 20;
+
+bool boundCache(hid_t access) {
+    H5AC_cache_config_t config{};
+    config.version = H5AC__CURR_CACHE_CONFIG_VERSION;
+    if (H5Pget_mdc_config(access, &config) < 0) return false;
+    config.set_initial_size = true;
+    config.initial_size = metadataCacheBytes;
+    config.max_size = metadataCacheBytes;
+    config.min_size = metadataCacheBytes / 2;
+    config.incr_mode = H5C_incr__off;
+    config.flash_incr_mode = H5C_flash_incr__off;
+    config.decr_mode = H5C_decr__off;
+    return H5Pset_mdc_config(access, &config) >= 0;
+}
 
 h5Handle fileAccess() {
     h5Handle access(H5Pcreate(H5P_FILE_ACCESS), H5Pclose);
     // The 1.8 format: groups of many steps grow without rewriting their whole
     // name heap, and, unlike the 1.10 superblock, a writer that is killed
     // leaves no open-for-writing mark that would keep readers out.
-    if (access.valid()) H5Pset_libver_bounds(access.id(), H5F_LIBVER_V18, H5F_LIBVER_V18);
+    if (access.valid() && (H5Pset_libver_bounds(access.id(), H5F_LIBVER_V18, H5F_LIBVER_V18) < 0 ||
+                           !boundCache(access.id())))
+        return h5Handle();
     return access;
 }
 
@@ -26,6 +49,7 @@ hdf5SeriesFile::hdf5SeriesFile(const std::string& path) : m_path(path) {
     // Failures are reported once, by name, instead of as the library's error stack.
     H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
     const h5Handle access = fileAccess();
+    check(access.valid());
     m_file = h5Handle(H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access.id()), H5Fclose);
     check(m_file.valid());
     m_cables = group(m_file.id(), "cables");
@@ -34,6 +58,8 @@ hdf5SeriesFile::hdf5SeriesFile(const std::string& path) : m_path(path) {
     // the same for the same results.
     m_datasetProperties = h5Handle(H5Pcreate(H5P_DATASET_CREATE), H5Pclose);
     check(m_datasetProperties.valid() && H5Pset_obj_track_times(m_datasetProperties.id(), false) >= 0);
+    m_compactProperties = h5Handle(H5Pcopy(m_datasetProperties.id()), H5Pclose);
+    check(m_compactProperties.valid() && H5Pset_layout(m_compactProperties.id(), H5D_COMPACT) >= 0);
 
     const hsize_t none = 0;
     const hsize_t unlimited = H5S_UNLIMITED;
@@ -68,8 +94,9 @@ void hdf5SeriesFile::writeDataset(hid_t parent, const std::string& name, int row
     const hsize_t dims[2] = {static_cast<hsize_t>(rows), static_cast<hsize_t>(columns)};
     const h5Handle space(H5Screate_simple(columns > 1 ? 2 : 1, dims, nullptr), H5Sclose);
     check(space.valid());
-    const h5Handle set(H5Dcreate2(parent, name.c_str(), fileType, space.id(), H5P_DEFAULT, m_datasetProperties.id(),
-                                  H5P_DEFAULT),
+    const bool compact = dims[0] * dims[1] * H5Tget_size(fileType) <= compactBytes;
+    const h5Handle set(H5Dcreate2(parent, name.c_str(), fileType, space.id(), H5P_DEFAULT,
+                                  compact ? m_compactProperties.id() : m_datasetProperties.id(), H5P_DEFAULT),
                        H5Dclose);
     check(set.valid() && H5Dwrite(set.id(), memoryType, H5S_ALL, H5S_ALL, H5P_DEFAULT, data) >= 0);
 }
@@ -78,13 +105,7 @@ void hdf5SeriesFile::writePolyline(int n) {
     if (!m_polylineSizes.insert(n).second) return;
     std::vector<int> ids(static_cast<std::size_t>(n));
     std::iota(ids.begin(), ids.end(), 0);
-    const hsize_t dims[2] = {1, static_cast<hsize_t>(n)};
-    const h5Handle space(H5Screate_simple(2, dims, nullptr), H5Sclose);
-    check(space.valid());
-    const h5Handle set(H5Dcreate2(m_polylines.id(), std::to_string(n).c_str(), H5T_STD_I32LE, space.id(),
-                                  H5P_DEFAULT, m_datasetProperties.id(), H5P_DEFAULT),
-                       H5Dclose);
-    check(set.valid() && H5Dwrite(set.id(), H5T_NATIVE_INT, H5S_ALL, H5S_ALL, H5P_DEFAULT, ids.data()) >= 0);
+    writeDataset(m_polylines.id(), std::to_string(n), 1, n, H5T_NATIVE_INT, H5T_STD_I32LE, ids.data());
 }
 
 void hdf5SeriesFile::appendTime(int step, double time) {
@@ -119,6 +140,7 @@ void hdf5SeriesFile::close() {
     ok = m_cables.reset() && ok;
     ok = m_polylines.reset() && ok;
     ok = m_datasetProperties.reset() && ok;
+    ok = m_compactProperties.reset() && ok;
     check(m_file.reset() && ok);
 }
 

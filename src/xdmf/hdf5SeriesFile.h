@@ -65,6 +65,7 @@ private:
     h5Handle m_polylines;
     h5Handle m_times;
     h5Handle m_datasetProperties;
+    h5Handle m_compactProperties;
     std::map<std::string, std::array<h5Handle, fields.size()>> m_cableGroups;
     std::set<int> m_polylineSizes;
 };
