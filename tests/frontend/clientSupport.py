@@ -7,6 +7,7 @@ Tables and VTK files both carry 6 significant digits, so a value read back
 agrees with its table entry to a few parts in a million; a wrong point order,
 axis, scale or time step is off by far more."""
 
+import json
 import os
 import shutil
 import subprocess
@@ -21,6 +22,27 @@ SAME_NUMBER = 1e-6
 # One value rebuilt from several printed values (each off by up to 5e-6).
 REBUILT = 2e-5
 VTK_LINE = 3
+
+
+# pvpython takes options such as -times for its own, so a test's arguments
+# travel to its second run in the environment.
+PVPYTHON_ARGUMENTS = "KELVA_PVPYTHON_ARGUMENTS"
+
+
+def pvpython_arguments(script, usage):
+    """The test's arguments under pvpython. Run by another Python, restarts the
+    script under pvpython (exit 77 when there is none) and does not return."""
+    if PVPYTHON_ARGUMENTS in os.environ:
+        return json.loads(os.environ[PVPYTHON_ARGUMENTS])
+    if len(sys.argv) < 3:
+        sys.exit(usage)
+    pvpython = shutil.which("pvpython") or ("/usr/bin/pvpython" if os.path.exists("/usr/bin/pvpython") else None)
+    if pvpython is None:
+        print("ParaView's pvpython is not installed: skipped")
+        sys.exit(SKIP)
+    os.environ[PVPYTHON_ARGUMENTS] = json.dumps(sys.argv[1:])
+    sys.stdout.flush()
+    os.execv(pvpython, [pvpython, os.path.abspath(script)])
 
 
 def run_on_copy(exe, folder, options, work):

@@ -10,9 +10,7 @@ usage: paraviewXdmfTest.py <kelvaPost.x> <resultsFolder> [time options...]
 Run with any Python; it restarts itself under pvpython, and exits 77 when
 ParaView's pvpython is not installed."""
 
-import json
 import os
-import shutil
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -20,21 +18,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xdmfClientSupport as xs  # noqa: E402
 
 cs = xs.cs
-ARGUMENTS = "KELVA_PVPYTHON_ARGUMENTS"  # pvpython takes options such as -times for its own
 READERS = ("XDMFReader", "Xdmf3ReaderS")
 ARRAYS = {"Tension(N)": 1, "Strain": 1, "Velocity": 3, "Tangent": 3}
-
-
-def restart_under_pvpython():
-    pvpython = shutil.which("pvpython") or ("/usr/bin/pvpython" if os.path.exists("/usr/bin/pvpython") else None)
-    if pvpython is None:
-        print("ParaView's pvpython is not installed: skipped")
-        sys.exit(cs.SKIP)
-    os.environ[ARGUMENTS] = json.dumps(sys.argv[1:])
-    # The readers open the file the way a viewer does while a run writes it.
-    os.environ["HDF5_USE_FILE_LOCKING"] = "FALSE"
-    sys.stdout.flush()
-    os.execv(pvpython, [pvpython, os.path.abspath(__file__)])
 
 
 def open_reader(name, xmf):
@@ -123,9 +108,7 @@ def main(exe, folder, options):
 
 
 if __name__ == "__main__":
-    if ARGUMENTS not in os.environ:
-        if len(sys.argv) < 3:
-            sys.exit(__doc__)
-        restart_under_pvpython()
-    args = json.loads(os.environ[ARGUMENTS])
+    # The readers open the file the way a viewer does while a run writes it.
+    os.environ["HDF5_USE_FILE_LOCKING"] = "FALSE"
+    args = cs.pvpython_arguments(__file__, __doc__)
     sys.exit(main(args[0], args[1], args[2:]))
