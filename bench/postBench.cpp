@@ -2,7 +2,7 @@
 // results folder with the project's results writer (4 cables of 50 elements
 // of order 4 in 3 dimensions, 5000 stored times by default), once binary and
 // once text with the same data, and measures on each, as whole processes:
-//   -print (all variables, every stored time), -print -var (1), -vtk, -range,
+//   -print (all variables, every stored time), -print -var (1), -vtk, -xdmf, -range,
 //   -print -dt <stored step>, -print -timeList <every stored time>,
 //   binary: a floor program that only reads the same records and writes as
 //   many values with the same conversion,
@@ -14,13 +14,15 @@
 // The commands run in rounds, one run of each per round. Prints the median
 // wall time and the peak resident memory of each, and for each target the
 // median over the rounds of the ratio within a round; ends with exit code 1
-// when a target is missed or a command fails. --smoke runs a small folder
+// when a target is missed or a command fails. After the rounds, -vtk and
+// -xdmf run once more each and the files and bytes they leave are reported. --smoke runs a small folder
 // once and only checks that every command runs within the memory bound.
 // --form measures one form only; --keep leaves the folders in DIR.
 //
 // Usage: bench_post [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep]
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +56,7 @@ constexpr double cleanTarget = 1.5;   // -clean against copying the files
 constexpr double rangeFormTarget = 3.0;   // -range on the text folder against the binary one
 constexpr double printFormTarget = 1.5;   // -print (all variables) on the text folder against the binary one
 constexpr double parseFloorTarget = 1.5;  // text -range against reading and converting its numbers
+constexpr double xdmfTarget = 1.0;        // -xdmf against -vtk on the same times
 
 struct options {
     int times = 5000;
@@ -351,6 +354,32 @@ struct verdicts {
     }
 };
 
+// Files and bytes one command leaves in <folder>/VTK: their number, their
+// sizes and the disk blocks they take.
+void reportDisk(const std::string& command, const std::string& folder) {
+    long long files = 0;
+    long long bytes = 0;
+    long long blocks = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat info {};
+        if (::stat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        ++files;
+        bytes += info.st_size;
+        blocks += info.st_blocks;
+    }
+    std::printf("  %-6s leaves %lld files, %.1f MB, %.1f MB on disk\n", command.c_str(), files, bytes / 1e6,
+                blocks * 512 / 1e6);
+}
+
+void reportOutputSizes(const std::string& folder, const std::string& log) {
+    for (const std::string command : {"-vtk", "-xdmf"}) {
+        fs::remove_all(folder + "/VTK");
+        runProcess({KELVA_EXE, folder, command}, log);
+        reportDisk(command, folder + "/VTK");
+    }
+    fs::remove_all(folder + "/VTK");
+}
+
 using commandList = std::vector<std::pair<std::string, std::function<run()>>>;
 
 // The commands measured on one folder form, named "<form>: <command>"; for
@@ -376,8 +405,10 @@ void addCommands(const options& o, const resultsFolder& folder, const std::strin
     add("-print -timeList <every stored time>", kelva({"-print", "-timeList", timeList}));
     add("-print -var (1) (tension only)", kelva({"-print", "-var", "(1)"}));
     add("-vtk", kelva({"-vtk"}));
+    add("-xdmf", kelva({"-xdmf"}));
     add("-range", kelva({"-range"}));
     runProcess({exe, folder.folder, "-print"}, log);
+    reportOutputSizes(folder.folder, log);
     std::vector<std::string> cables;
     for (const storedCable& c : folder.cables) cables.push_back(c.outputName());
     if (folder.binary) {
@@ -416,6 +447,9 @@ void judge(const std::vector<figure>& figures, verdicts& v) {
                 floorTarget);
     if (const figure* floor = find("text: floor"))
         v.ratio("text: -range / parse-only floor", pairedRatio(*find("text: -range"), *floor), parseFloorTarget);
+    for (const std::string form : {"binary", "text"})
+        if (const figure* xdmf = find(form + ": -xdmf"))
+            v.ratio(form + ": -xdmf / -vtk", pairedRatio(*xdmf, *find(form + ": -vtk")), xdmfTarget);
     if (find("binary: -range") == nullptr || find("text: -range") == nullptr) return;
     auto textOverBinary = [&](const std::string& command) {
         return pairedRatio(*find("text: " + command), *find("binary: " + command));

@@ -1,6 +1,6 @@
-// Memory of -range and -fatigue against the number of output times: the
+// Memory of -range, -fatigue and -xdmf against the number of output times: the
 // statistics are updated one time at a time, and the rainflow counters keep
-// only their open reversals, so the peak memory of a run must not grow with
+// only their open reversals and the XDMF series writes each time as it comes, so the peak memory of a run must not grow with
 // the number of stored times. Writes results folders of 1000 to 40000 stored
 // times with an irregular tension, runs each command on each, and prints the
 // peak resident memory and the run time of each run. Fails (exit code 1) when
@@ -59,7 +59,7 @@ resultsFolder folderWith(const std::string& path, int times) {
     return f;
 }
 
-const std::vector<std::vector<std::string>> commands = {{"-range"}, {"-fatigue", "-area", "0.01"}};
+const std::vector<std::vector<std::string>> commands = {{"-range"}, {"-fatigue", "-area", "0.01"}, {"-xdmf"}};
 
 // kelvaPost.x <folder> <command> with its output discarded; peak memory from the kernel's accounting of the child.
 measurement run(const std::string& folder, int times, const std::vector<std::string>& command) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build and test tools that are missing (Debian packages), and
-# nothing when everything is already there.
+# Installs the build and test tools and libraries that are missing (Debian
+# packages), and nothing when everything is already there.
 set -euo pipefail
 
 missing=()
@@ -9,6 +9,8 @@ command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v ninja >/dev/null 2>&1 || missing+=(ninja-build)
 command -v python3 >/dev/null 2>&1 || missing+=(python3)
 dpkg -s libgtest-dev >/dev/null 2>&1 || [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+# HDF5's C library: the program writes its XDMF series with it.
+dpkg -s libhdf5-dev >/dev/null 2>&1 || missing+=(libhdf5-dev)
 for pkg in "$@"; do
   dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
 done

@@ -96,6 +96,8 @@ public:
     // that is not written).
     void printNodal(double time, std::ostream* const* tables, const numLib& basisSet);
     void printSPlot(const std::string& folder);
+    // The nodal velocity in physical units (dim * nQ values, component-major).
+    void physicalVelocity(double* out) const;
 
     // ---- read access ----
     const std::string& outputName() const { return m_outputName; }
@@ -145,7 +147,6 @@ private:
     void seekRecord(int k);
     // Reads the record the modal file stands on into the state; returns its time.
     double readRecord();
-    void physicalVelocity(double* out) const;
     void printEndPoints(std::ostream& out, double time);
 
     std::string m_outputName;

@@ -35,6 +35,8 @@ void missingValue(const std::string& flag) {
 const std::vector<commandOption>& knownOptions() {
     static const std::vector<commandOption> options = {
         {"-vtk", "", "", "write a VTK polyline file per cable and output time into <resultFolder>/VTK", true},
+        {"-xdmf", "", "", "write every cable and field at every output time into <resultFolder>/VTK/cables.xmf and .h5",
+         true},
         {"-print", "-p", "", "write tables of nodal values per cable into <resultFolder>/processed", true},
         {"-clean", "-c", "", "repair a results folder after a crashed and restarted run", true},
         {"-range", "-r", "",

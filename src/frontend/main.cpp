@@ -1,6 +1,6 @@
 // kelvaPost.x <resultFolder> -keywordFlag [moreOptions]: runs the requested
 // commands on a results folder, always in the order -vtk, -print, -clean,
-// -range, -fatigue.
+// -range, -fatigue, with -xdmf right after -vtk.
 // Ends with exit code 1 when the cleaning could not repair every file, or when
 // an exception (such as running out of memory) escapes a command, and with 2
 // when an unknown option kept every command from running.
@@ -17,6 +17,7 @@
 #include "frontend/fatigueOptions.h"
 #include "frontend/kelvaPost.h"
 #include "input/reader.h"
+#include "xdmf/xdmfExport.h"
 
 namespace kelva {
 namespace {
@@ -56,6 +57,7 @@ int runCommands(int argc, char** argv, std::string& doing) {
         done = true;
     };
     run("-vtk", "", [&] { kelva2VTK(argc, argv, *caseReader); });
+    run("-xdmf", "", [&] { kelva2XDMF(argc, argv, *caseReader); });
     run("-print", "-p", [&] { printNodal(argc, argv, *caseReader); });
     run("-clean", "-c", [&] {
         if (!cleanOutput(argc, argv, *caseReader)) status = 1;

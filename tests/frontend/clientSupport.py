@@ -7,6 +7,7 @@ Tables and VTK files both carry 6 significant digits, so a value read back
 agrees with its table entry to a few parts in a million; a wrong point order,
 axis, scale or time step is off by far more."""
 
+import json
 import os
 import shutil
 import subprocess
@@ -34,6 +35,26 @@ def skip(missing, package):
         sys.exit(1)
     print("SKIPPED: %s not found; install %s to run this test" % (missing, package))
     sys.exit(SKIP)
+
+
+# pvpython takes options such as -times for its own, so a test's arguments
+# travel to its second run in the environment.
+PVPYTHON_ARGUMENTS = "KELVA_PVPYTHON_ARGUMENTS"
+
+
+def pvpython_arguments(script, usage):
+    """The test's arguments under pvpython. Run by another Python, restarts the
+    script under pvpython (exit 77 when there is none) and does not return."""
+    if PVPYTHON_ARGUMENTS in os.environ:
+        return json.loads(os.environ[PVPYTHON_ARGUMENTS])
+    if len(sys.argv) < 3:
+        sys.exit(usage)
+    pvpython = shutil.which("pvpython") or ("/usr/bin/pvpython" if os.path.exists("/usr/bin/pvpython") else None)
+    if pvpython is None:
+        skip("ParaView's pvpython", "python3-paraview")
+    os.environ[PVPYTHON_ARGUMENTS] = json.dumps(sys.argv[1:])
+    sys.stdout.flush()
+    os.execv(pvpython, [pvpython, os.path.abspath(script)])
 
 
 def run_on_copy(exe, folder, options, work):

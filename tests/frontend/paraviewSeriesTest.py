@@ -7,26 +7,11 @@ usage: paraviewSeriesTest.py <kelvaPost.x> <resultsFolder> [time options...]
 Run with any Python; it restarts itself under pvpython, and exits 77 when
 ParaView's pvpython is not installed (1 with KELVA_REQUIRE_CLIENTS=1)."""
 
-import json
 import os
-import shutil
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 import clientSupport as cs  # noqa: E402
-
-# pvpython takes options such as -times for its own, so the arguments travel
-# in the environment.
-ARGUMENTS = "KELVA_PVPYTHON_ARGUMENTS"
-
-
-def restart_under_pvpython():
-    pvpython = shutil.which("pvpython") or ("/usr/bin/pvpython" if os.path.exists("/usr/bin/pvpython") else None)
-    if pvpython is None:
-        cs.skip("ParaView's pvpython", "python3-paraview")
-    os.environ[ARGUMENTS] = json.dumps(sys.argv[1:])
-    sys.stdout.flush()
-    os.execv(pvpython, [pvpython, os.path.abspath(__file__)])
 
 
 def main(exe, folder, options):
@@ -65,9 +50,5 @@ def main(exe, folder, options):
 
 
 if __name__ == "__main__":
-    if ARGUMENTS not in os.environ:
-        if len(sys.argv) < 3:
-            sys.exit(__doc__)
-        restart_under_pvpython()
-    args = json.loads(os.environ[ARGUMENTS])
+    args = cs.pvpython_arguments(__file__, __doc__)
     sys.exit(main(args[0], args[1], args[2:]))

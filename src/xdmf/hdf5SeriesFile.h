@@ -1,0 +1,73 @@
+// cables.h5: every cable's nodal fields at every output time as plain
+// datasets of doubles, laid out for direct reading as well as for the XDMF
+// readers:
+//   /times                           output times in output order, one per step
+//   /cables/<cable>/points/<step>    n x 3: x, y, z of the nodal points
+//   /cables/<cable>/<field>/<step>   n (Tension(N), Strain) or n x 3 (Velocity, Tangent)
+//   /polylines/<n>                   1 x n: 0 .. n - 1, the one polyline of a cable of n points
+// <step> is the output index in decimal. Each step's datasets are written
+// whole, once: the XDMF 3 readers cannot read parts of a growing dataset.
+// The file is flushed after every step, so that a run that is killed leaves
+// every complete step readable.
+#pragma once
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "xdmf/cableFrame.h"
+#include "xdmf/h5Handle.h"
+
+namespace kelva {
+
+class hdf5SeriesFile {
+public:
+    // Point data fields in the order they are written; "points" is the geometry.
+    static constexpr std::array<const char*, 5> fields = {"points", "Tension(N)", "Strain", "Velocity", "Tangent"};
+    static bool isVector(const std::string& field) { return field != "Tension(N)" && field != "Strain"; }
+
+    // Creates the file (an existing one is replaced). A file that cannot be
+    // created ends the run with a message naming it.
+    explicit hdf5SeriesFile(const std::string& path);
+
+    // Writes output index `step` of every cable and its time, then flushes
+    // the file. A failed write ends the run with a message naming the file.
+    void writeStep(int step, double time, const std::vector<cableFrame>& frames);
+
+    // Closes the file; a failure to write what is left ends the run.
+    void close();
+
+    // A cable name as the name of an HDF5 group: letters, digits, '_', '-'
+    // and '.' stay, every other byte (and a leading '.') becomes %XX.
+    static std::string linkName(const std::string& cableName);
+    // Path of a field of a cable at a step, and of the polyline of n points.
+    static std::string datasetPath(const std::string& cableName, const std::string& field, int step);
+    static std::string polylinePath(int n);
+
+private:
+    [[noreturn]] void fail() const;
+    void check(bool ok) const {
+        if (!ok) fail();
+    }
+    h5Handle group(hid_t parent, const std::string& name) const;
+    // The field groups of a cable, created with it the first time it is seen.
+    std::array<h5Handle, fields.size()>& cableGroups(const std::string& cableName);
+    void writeDataset(hid_t parent, const std::string& name, int rows, int columns, hid_t memoryType,
+                      hid_t fileType, const void* data) const;
+    void writePolyline(int n);
+    void appendTime(int step, double time);
+
+    std::string m_path;
+    h5Handle m_file;
+    h5Handle m_cables;
+    h5Handle m_polylines;
+    h5Handle m_times;
+    h5Handle m_datasetProperties;
+    h5Handle m_compactProperties;
+    std::map<std::string, std::array<h5Handle, fields.size()>> m_cableGroups;
+    std::set<int> m_polylineSizes;
+};
+
+}  // namespace kelva

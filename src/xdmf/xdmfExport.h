@@ -1,0 +1,13 @@
+// -xdmf: every cable at every output time in one pair of files,
+// <resultFolder>/VTK/cables.h5 (the values, as doubles) and cables.xmf (their
+// XDMF description), which ParaView plays at the real times and Python reads
+// directly. The output times are chosen as for -vtk.
+#pragma once
+
+namespace kelva {
+
+class reader;
+
+void kelva2XDMF(int argc, char** argv, reader& caseReader);
+
+}  // namespace kelva

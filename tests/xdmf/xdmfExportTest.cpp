@@ -1,0 +1,222 @@
+// -xdmf end to end: cables.h5 holds the values of the VTK files and of the
+// -print tables of the same run for every cable and step, in 1, 2 and 3
+// dimensions; cables.xmf describes them; a run killed in the middle of a step
+// leaves both readable; files that cannot be written end the run.
+#include <gtest/gtest.h>
+#include <hdf5.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/commandCase.h"
+#include "xdmf/h5Handle.h"
+#include "xdmf/hdf5SeriesFile.h"
+#include "xdmf/xdmfDocument.h"
+
+namespace kelva {
+namespace {
+
+using namespace test;
+
+struct h5Data {
+    std::vector<hsize_t> dims;
+    std::vector<double> values;
+};
+
+h5Data readDataset(hid_t file, const std::string& path) {
+    h5Data d;
+    const h5Handle set(H5Dopen2(file, path.c_str(), H5P_DEFAULT), H5Dclose);
+    if (!set.valid()) {
+        ADD_FAILURE() << "no dataset " << path;
+        return d;
+    }
+    const h5Handle space(H5Dget_space(set.id()), H5Sclose);
+    d.dims.resize(static_cast<std::size_t>(H5Sget_simple_extent_ndims(space.id())));
+    H5Sget_simple_extent_dims(space.id(), d.dims.data(), nullptr);
+    d.values.resize(static_cast<std::size_t>(H5Sget_simple_extent_npoints(space.id())));
+    EXPECT_GE(H5Dread(set.id(), H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, d.values.data()), 0) << path;
+    return d;
+}
+
+h5Handle openFile(const std::string& path) {
+    H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    return h5Handle(H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT), H5Fclose);
+}
+
+// The numbers of every line of a text file after its first `skip` lines.
+std::vector<std::vector<double>> rowsOf(const std::string& path, std::size_t skip = 0) {
+    std::vector<std::vector<double>> rows;
+    const std::vector<std::string> lines = readLines(path);
+    for (std::size_t i = skip; i < lines.size(); ++i) rows.push_back(numbersOf(lines[i]));
+    return rows;
+}
+
+// Points and tensions of a VTK file of the same run.
+void vtkValues(const std::string& path, std::vector<double>& points, std::vector<double>& tensions) {
+    const std::vector<std::string> lines = readLines(path);
+    std::size_t i = 5;
+    for (; i < lines.size() && lines[i].rfind("LINES", 0) != 0; ++i)
+        for (double x : numbersOf(lines[i])) points.push_back(x);
+    while (i < lines.size() && lines[i] != "LOOKUP_TABLE default") ++i;
+    for (++i; i < lines.size(); ++i) tensions.push_back(numbersOf(lines[i]).at(0));
+}
+
+// Printed with 6 significant digits on one side, doubles on the other.
+void expectSame(const std::vector<double>& printed, const std::vector<double>& stored, const std::string& what) {
+    ASSERT_EQ(printed.size(), stored.size()) << what;
+    for (std::size_t i = 0; i < printed.size(); ++i)
+        EXPECT_NEAR(stored[i], printed[i], 5e-6 * std::abs(stored[i]) + 1e-9) << what << " value " << i;
+}
+
+// dim * n component-major values of a table row (after its time) as x, y, z per point.
+std::vector<double> paddedRow(const std::vector<double>& row, int dim, int n) {
+    return cableFrame::xyz(dim, n, row.data() + 1);
+}
+
+class xdmfValuesTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(xdmfValuesTest, everyCableAndStepHoldsTheValuesOfTheOtherOutputs) {
+    const int dim = GetParam();
+    resultsFolder f;
+    f.dim = dim;
+    f.times = {0.0, 0.5, 1.0};
+    f.cables = {cableNamed("cable1", std::vector<storedElement>(2)), cableNamed("cable2", {storedElement{2, 0, 0}})};
+    std::vector<straightLine> lines(2, lineIn(dim, 0.0));
+    lines[1].momentum = std::vector<double>(dim, 3.0);
+    std::vector<modalRecordFn> records;
+    for (double strain : {0.01, 0.02, 0.03}) {
+        for (straightLine& l : lines) l.strain = strain;
+        records.push_back(straightLines(f, lines));
+    }
+    f.modal = [records](int cable, int record, double time) { return records.at(record - 1)(cable, record, time); };
+    commandCase c(f);
+    const runResult result = c.run({"-vtk", "-xdmf", "-print", "-times", "(1,0,0.5)"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("Printed 3 XDMF time steps of all cables in " + c.dir.str() + "/VTK/cables.xmf\n"),
+              std::string::npos)
+        << result.output;
+
+    const h5Handle file = openFile(c.file("VTK/cables.h5"));
+    ASSERT_TRUE(file.valid());
+    EXPECT_EQ(readDataset(file.id(), "/times").values, (std::vector<double>{1.0, 0.0, 0.5}));
+    for (const std::string cable : {"cable1", "cable2"}) {
+        const std::string table = c.file("processed/" + cable + "_");
+        const auto strain = rowsOf(table + "strain.dat");
+        const auto velocity = rowsOf(table + "velocity.dat");
+        const auto tangent = rowsOf(table + "tangent.dat");
+        for (int step = 0; step < 3; ++step) {
+            const std::string what = cable + " step " + std::to_string(step);
+            std::vector<double> points;
+            std::vector<double> tensions;
+            vtkValues(c.file("VTK/" + cable + ".vtk." + std::to_string(step)), points, tensions);
+            const int n = static_cast<int>(tensions.size());
+            const h5Data stored = readDataset(file.id(), hdf5SeriesFile::datasetPath(cable, "points", step));
+            EXPECT_EQ(stored.dims, (std::vector<hsize_t>{hsize_t(n), 3})) << what;
+            expectSame(points, stored.values, what + " points");
+            expectSame(tensions, readDataset(file.id(), hdf5SeriesFile::datasetPath(cable, "Tension(N)", step)).values,
+                       what + " Tension(N)");
+            const std::vector<double> s(strain[step].begin() + 1, strain[step].end());
+            expectSame(s, readDataset(file.id(), hdf5SeriesFile::datasetPath(cable, "Strain", step)).values,
+                       what + " Strain");
+            expectSame(paddedRow(velocity[step], dim, n),
+                       readDataset(file.id(), hdf5SeriesFile::datasetPath(cable, "Velocity", step)).values,
+                       what + " Velocity");
+            expectSame(paddedRow(tangent[step], dim, n),
+                       readDataset(file.id(), hdf5SeriesFile::datasetPath(cable, "Tangent", step)).values,
+                       what + " Tangent");
+        }
+    }
+    // The moving cable moves, and the record order follows the listed times.
+    EXPECT_NE(readDataset(file.id(), "/cables/cable2/Velocity/0").values.at(0), 0.0);
+    EXPECT_NEAR(readDataset(file.id(), "/cables/cable1/Strain/0").values.at(0), 0.03, 1e-12);
+    EXPECT_NEAR(readDataset(file.id(), "/cables/cable1/Strain/1").values.at(0), 0.01, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(dimensions, xdmfValuesTest, ::testing::Values(1, 2, 3));
+
+// The document names every grid and dataset of the run, in output order.
+TEST(xdmfExport, documentDescribesEveryStepInOutputOrder) {
+    resultsFolder f;
+    f.times = {0.0, 1.0};
+    f.cables = {cableNamed("cable1", std::vector<storedElement>(2)), cableNamed("cable2", {storedElement{}})};
+    commandCase c(f);
+    ASSERT_EQ(c.run({"-xdmf", "-times", "(1,0)"}).exitCode, 0);
+    const std::string text = readText(c.file("VTK/cables.xmf"));
+    EXPECT_EQ(text.rfind(xdmfDocument::header(), 0), 0u);
+    ASSERT_GE(text.size(), xdmfDocument::closing().size());
+    EXPECT_EQ(text.substr(text.size() - xdmfDocument::closing().size()), xdmfDocument::closing());
+    const std::size_t first = text.find("<Time Value=\"1\"/>");
+    const std::size_t second = text.find("<Time Value=\"0\"/>");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    for (const std::string cable : {"cable1", "cable2"}) {
+        EXPECT_NE(text.find("<Grid Name=\"" + cable + "\""), std::string::npos);
+        EXPECT_NE(text.find("cables.h5:" + hdf5SeriesFile::datasetPath(cable, "Tangent", 1) + "<"), std::string::npos);
+    }
+}
+
+// Run under the flush hook: killed before the flush of the second step.
+runResult runKilled(const commandCase& c, int flush) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("LD_PRELOAD", KELVA_FLUSH_HOOK, 1);
+        ::setenv("KELVA_HOOK_KILL_AT_FLUSH", std::to_string(flush).c_str(), 1);
+        if (!std::freopen("/dev/null", "w", stdout)) ::_exit(127);
+        const std::string folder = c.dir.str();
+        ::execl(KELVA_EXE, KELVA_EXE, folder.c_str(), "-vtk", "-xdmf", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    runResult r;
+    r.exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return r;
+}
+
+TEST(xdmfExport, aRunKilledInAStepLeavesTheStepsBeforeReadable) {
+    resultsFolder f;
+    f.times = {0.0, 1.0, 2.0};
+    f.modal = strainPerRecord(f, {0.01, 0.02, 0.03});
+    commandCase c(f);
+    // Flush 1 follows the creation of the file; flush k + 2 ends step k.
+    ASSERT_EQ(runKilled(c, 3).exitCode, 128 + SIGKILL);
+    // A complete document of the first step alone.
+    const std::string text = readText(c.file("VTK/cables.xmf"));
+    EXPECT_EQ(text.rfind(xdmfDocument::header(), 0), 0u);
+    ASSERT_GE(text.size(), xdmfDocument::closing().size());
+    EXPECT_EQ(text.substr(text.size() - xdmfDocument::closing().size()), xdmfDocument::closing());
+    EXPECT_NE(text.find("<Grid Name=\"step 0\""), std::string::npos);
+    EXPECT_EQ(text.find("<Time ", text.find("<Time ") + 1), std::string::npos) << text;
+    const h5Handle file = openFile(c.file("VTK/cables.h5"));
+    ASSERT_TRUE(file.valid()) << "the killed run's file does not open";
+    std::vector<double> points;
+    std::vector<double> tensions;
+    vtkValues(c.file("VTK/cable1.vtk.0"), points, tensions);
+    expectSame(tensions, readDataset(file.id(), "/cables/cable1/Tension(N)/0").values, "Tension(N)");
+    expectSame(points, readDataset(file.id(), "/cables/cable1/points/0").values, "points");
+    EXPECT_EQ(readDataset(file.id(), "/times").values, std::vector<double>{0.0});
+}
+
+// A folder where a file belongs, or a file where the folder belongs.
+TEST(xdmfExport, unwritableFilesEndTheRunNamingThem) {
+    const std::vector<std::pair<std::string, std::string>> blockers = {
+        {"VTK", "VTK/cables.h5"}, {"VTK/cables.h5", "VTK/cables.h5"}, {"VTK/cables.xmf", "VTK/cables.xmf"}};
+    for (const auto& [blocker, failing] : blockers) {
+        commandCase c(resultsFolder{});
+        if (blocker == "VTK")
+            writeText(c.file(blocker), "a file where the folder belongs");
+        else
+            std::filesystem::create_directories(c.file(blocker));
+        const runResult result = c.run({"-xdmf"});
+        EXPECT_EQ(result.exitCode, 1) << blocker;
+        EXPECT_EQ(result.output, "FATAL ERROR: Could not write " + c.file(failing) + "\n") << blocker;
+    }
+}
+
+}  // namespace
+}  // namespace kelva
