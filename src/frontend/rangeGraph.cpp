@@ -61,13 +61,6 @@ std::string readable(double x) {
     return text;
 }
 
-// As the tables write it.
-std::string plain(double x) {
-    std::ostringstream out;
-    out << x;
-    return out.str();
-}
-
 double niceStep(double span, int count) {
     const double rough = span / std::max(count, 1);
     const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
