@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "campaign/campaignCommand.h"
 #include "frontend/fatigueOptions.h"
 #include "frontend/kelvaPost.h"
 #include "input/reader.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         std::cout << "kelvaPost " << KELVA_VERSION << std::endl;
         return 0;
     }
+    // A campaign file is not a results folder; its cases are read by children of their own.
+    if (kelva::campaignCommand::requested(argc, argv)) return kelva::campaignCommand::run(argc, argv);
     auto caseReader = std::make_unique<kelva::reader>(argv[1]);
     // Checked before any command runs, so a bad fatigue option leaves no file written.
     std::optional<kelva::fatigueOptions> fatigue;
