@@ -69,10 +69,10 @@ fatigueOptions fatigueOptions::read(int argc, char** argv) {
     }
     readSizes(argc, argv, "-diameter", o.m_diameters);
     readSizes(argc, argv, "-area", o.m_areas);
-    for (const auto& [cable, diameter] : o.m_diameters)
-        if (o.m_areas.count(cable))
-            printer::fatalMessage("FATAL ERROR: The flags -diameter and -area are both given for " + whom(cable) +
-                                  "; give one of them.");
+    for (const auto& entry : o.m_diameters)
+        if (o.m_areas.count(entry.first))
+            printer::fatalMessage("FATAL ERROR: The flags -diameter and -area are both given for " +
+                                  whom(entry.first) + "; give one of them.");
     if (o.m_diameters.empty() && o.m_areas.empty())
         printer::fatalMessage("FATAL ERROR: -fatigue needs the nominal area: give -diameter <m> (chain) or -area "
                               "<m^2>.");

@@ -87,25 +87,17 @@ int collect(const timeKeeper& keeper, mooringSystem& system, std::vector<statist
     });
 }
 
-void writeRanges(const std::string& folder, const std::vector<rangeStatistics>& ranges) {
-    std::ofstream ends = createTable(folder + "/ends.dat");
-    rangeStatistics::writeEndHeader(ends, ranges);
-    for (const rangeStatistics& r : ranges) {
-        std::ofstream table = createTable(folder + "/" + r.cableName() + "_range.dat");
-        r.writeTable(table);
-        rangeGraph(r).write(folder + "/" + r.cableName() + "_range.svg");
-        r.writeEndRows(ends);
-    }
-}
-
-void writeFatigue(const std::string& folder, const std::vector<fatigueStatistics>& cables) {
-    std::ofstream ends = createTable(folder + "/fatigue_ends.dat");
-    fatigueStatistics::writeEndHeader(ends, cables);
-    for (const fatigueStatistics& f : cables) {
-        std::ofstream table = createTable(folder + "/" + f.cableName() + "_fatigue.dat");
-        f.writeTable(table);
-        fatigueGraph(f).write(folder + "/" + f.cableName() + "_fatigue.svg");
-        f.writeEndRows(ends);
+// The end table, then per cable its table and graph: <cable><suffix>.dat and .svg.
+template <class graph, class statistics>
+void writeTables(const std::string& folder, const std::string& endTable, const std::string& suffix,
+                 const std::vector<statistics>& perCable) {
+    std::ofstream ends = createTable(folder + "/" + endTable);
+    statistics::writeEndHeader(ends, perCable);
+    for (const statistics& s : perCable) {
+        std::ofstream table = createTable(folder + "/" + s.cableName() + suffix + ".dat");
+        s.writeTable(table);
+        graph(s).write(folder + "/" + s.cableName() + suffix + ".svg");
+        s.writeEndRows(ends);
     }
 }
 
@@ -215,7 +207,7 @@ void printRange(int argc, char** argv, reader& caseReader) {
     }
     const std::string folder = caseReader.outputname() + "/processed";
     makeFolder(folder);
-    writeRanges(folder, ranges);
+    writeTables<rangeGraph>(folder, "ends.dat", "_range", ranges);
     std::cout << "Printed range statistics over " << count << " output times of all cables in folder " << folder
               << std::endl;
 }
@@ -240,7 +232,7 @@ void printFatigue(int argc, char** argv, reader& caseReader, const fatigueOption
                   << std::endl;
     const std::string folder = caseReader.outputname() + "/processed";
     makeFolder(folder);
-    writeFatigue(folder, cables);
+    writeTables<fatigueGraph>(folder, "fatigue_ends.dat", "_fatigue", cables);
     std::cout << "Printed fatigue statistics over " << count << " output times of all cables in folder " << folder
               << std::endl;
 }

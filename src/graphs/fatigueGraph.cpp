@@ -26,22 +26,52 @@ std::string short4(double x) {
     return out.str();
 }
 
-// 10 with the exponent raised.
-std::string powerOfTen(int exponent) {
-    return "10<tspan dy=\"-7\" font-size=\"10\">" + std::to_string(exponent) + "</tspan>";
+bool positive(double x) { return x > 0.0 && std::isfinite(x); }
+
+constexpr double roundOff = 1e-9;
+int exponentOf(double x) { return static_cast<int>(std::floor(std::log10(x) + roundOff)); }
+
+// The largest value 1, 2 or 5 times a power of ten not above x, and the smallest not below it.
+double stepDown(double x) {
+    const double unit = std::pow(10.0, exponentOf(x));
+    const double m = x / unit * (1.0 + roundOff);
+    return (m >= 5.0 ? 5.0 : m >= 2.0 ? 2.0 : 1.0) * unit;
+}
+double stepUp(double x) {
+    const double unit = std::pow(10.0, exponentOf(x));
+    const double m = x / unit * (1.0 - roundOff);
+    return (m <= 1.0 ? 1.0 : m <= 2.0 ? 2.0 : m <= 5.0 ? 5.0 : 10.0) * unit;
 }
 
-bool positive(double x) { return x > 0.0 && std::isfinite(x); }
+// "10" with the exponent raised, after "2×" or "5×" where the value is not a power of ten.
+std::string powerLabel(double value) {
+    const int e = exponentOf(value);
+    const long factor = std::lround(value / std::pow(10.0, e));
+    return (factor == 1 ? "" : std::to_string(factor) + "×") + "10<tspan dy=\"-7\" font-size=\"10\">" +
+           std::to_string(e) + "</tspan>";
+}
+
+// Every k times a power of ten in [low, high], for k in the given factors.
+std::vector<double> valuesBetween(double low, double high, const std::vector<int>& factors) {
+    std::vector<double> values;
+    for (int e = exponentOf(low); e <= exponentOf(high); ++e)
+        for (int k : factors) {
+            const double v = k * std::pow(10.0, e);
+            if (v >= low * (1.0 - roundOff) && v <= high * (1.0 + roundOff)) values.push_back(v);
+        }
+    return values;
+}
 
 }  // namespace
 
-fatigueGraph::decades fatigueGraph::logAxis(double smallest, double largest, int maxDecades) {
+fatigueGraph::logScale fatigueGraph::logAxis(double smallest, double largest, int maxDecades) {
     if (!positive(largest)) return {};
-    decades d;
-    d.high = static_cast<int>(std::ceil(std::log10(largest) - 1e-9));
-    d.low = positive(smallest) ? static_cast<int>(std::floor(std::log10(smallest) + 1e-9)) : d.high - 1;
-    d.low = std::clamp(d.low, d.high - maxDecades, d.high - 1);
-    return d;
+    const double floor = largest * std::pow(10.0, -maxDecades);
+    logScale a;
+    a.low = stepDown(positive(smallest) ? std::max(smallest, floor) : largest);
+    a.high = stepUp(largest);
+    if (a.high <= a.low * (1.0 + roundOff)) a.high = stepUp(a.low * (1.0 + 1e-6));
+    return a;
 }
 
 fatigueGraph::fatigueGraph(const fatigueStatistics& fatigue) : m_fatigue(fatigue) {
@@ -56,7 +86,10 @@ fatigueGraph::fatigueGraph(const fatigueStatistics& fatigue) : m_fatigue(fatigue
         if (m_highest < 0 || m_damage[j] > m_damage[m_highest]) m_highest = j;
         smallest = smallest > 0.0 ? std::min(smallest, m_damage[j]) : m_damage[j];
     }
-    m_decades = logAxis(smallest, m_highest >= 0 ? m_damage[m_highest] : 0.0, shownDecades);
+    m_scale = logAxis(smallest, m_highest >= 0 ? m_damage[m_highest] : 0.0, shownDecades);
+    // Few decades leave room to label 2 and 5 times the powers of ten as well.
+    const bool narrow = std::log10(m_scale.high / m_scale.low) <= 3.0 + roundOff;
+    m_labelled = valuesBetween(m_scale.low, m_scale.high, narrow ? std::vector<int>{1, 2, 5} : std::vector<int>{1});
 }
 
 std::string fatigueGraph::svg() const {
@@ -95,12 +128,11 @@ void fatigueGraph::grid(std::ostream& out) const {
     for (const double s : m_s.ticks)
         out << "<line x1=\"" << x(s) << "\" y1=\"" << svg::plotTop << "\" x2=\"" << x(s) << "\" y2=\""
             << svg::plotBottom << "\"/>\n";
-    for (int e = m_decades.low; e <= m_decades.high; ++e)
-        for (int k = 1; k <= (e < m_decades.high ? 9 : 1); ++k) {
-            const double yk = y(k * std::pow(10.0, e));
-            out << "<line x1=\"" << svg::plotLeft << "\" y1=\"" << yk << "\" x2=\"" << svg::plotRight << "\" y2=\""
-                << yk << "\"" << (k == 1 ? "" : " stroke-opacity=\"0.45\"") << "/>\n";
-        }
+    for (const double v : valuesBetween(m_scale.low, m_scale.high, {1, 2, 3, 4, 5, 6, 7, 8, 9})) {
+        const bool labelled = std::find(m_labelled.begin(), m_labelled.end(), v) != m_labelled.end();
+        out << "<line x1=\"" << svg::plotLeft << "\" y1=\"" << y(v) << "\" x2=\"" << svg::plotRight << "\" y2=\""
+            << y(v) << "\"" << (labelled ? "" : " stroke-opacity=\"0.45\"") << "/>\n";
+    }
     out << "</g>\n";
 }
 
@@ -110,15 +142,14 @@ void fatigueGraph::axes(std::ostream& out) const {
     for (const double s : m_s.ticks)
         out << "<line x1=\"" << x(s) << "\" y1=\"" << svg::plotBottom << "\" x2=\"" << x(s) << "\" y2=\""
             << svg::plotBottom + 6 << "\"/>\n";
-    for (int e = m_decades.low; e <= m_decades.high; ++e)
-        out << "<line x1=\"" << svg::plotLeft - 6 << "\" y1=\"" << y(std::pow(10.0, e)) << "\" x2=\""
-            << svg::plotLeft << "\" y2=\"" << y(std::pow(10.0, e)) << "\"/>\n";
+    for (const double v : m_labelled)
+        out << "<line x1=\"" << svg::plotLeft - 6 << "\" y1=\"" << y(v) << "\" x2=\"" << svg::plotLeft << "\" y2=\""
+            << y(v) << "\"/>\n";
     out << "</g>\n";
     const std::string label = "font-size=\"13\" fill=\"#303030\"";
     for (const double s : m_s.ticks)
         svg::text(out, x(s), svg::plotBottom + 22, "middle", label, svg::fixed(s, m_s.decimals));
-    for (int e = m_decades.low; e <= m_decades.high; ++e)
-        svg::text(out, svg::plotLeft - 10, y(std::pow(10.0, e)) + 4.5, "end", label, powerOfTen(e));
+    for (const double v : m_labelled) svg::text(out, svg::plotLeft - 10, y(v) + 4.5, "end", label, powerLabel(v));
     const std::string title = "font-size=\"15\" fill=\"#202020\"";
     svg::text(out, 0.5 * (svg::plotLeft + svg::plotRight), svg::plotBottom + 52, "middle", title,
               "Arc length s (m)");
@@ -155,16 +186,20 @@ void fatigueGraph::highestMarker(std::ostream& out) const {
         << "\" stroke=\"#ffffff\" stroke-width=\"1.2\"/>\n";
 }
 
+// Inside the plot's top right corner, on white, so that a long title keeps its room.
 void fatigueGraph::legend(std::ostream& out) const {
-    const double left = svg::plotRight - 168;
+    const double left = svg::plotRight - 160;
+    const double top = svg::plotTop + 8;
     const std::string label = "font-size=\"13\" fill=\"#303030\"";
     out << "<g id=\"legend\">\n";
-    out << "<line x1=\"" << left << "\" y1=\"19\" x2=\"" << left + 28 << "\" y2=\"19\" stroke=\"" << lineColour
-        << "\" stroke-width=\"2.2\" stroke-linecap=\"round\"/>\n";
-    svg::text(out, left + 38, 23.5, "start", label, "damage");
-    out << "<circle cx=\"" << left + 14 << "\" cy=\"44\" r=\"4.5\" fill=\"" << highestColour
+    out << "<rect x=\"" << left - 10 << "\" y=\"" << top << "\" width=\"162\" height=\"52\" fill=\"#ffffff\" "
+        << "fill-opacity=\"0.9\" stroke=\"#c8c8c8\" stroke-width=\"1\"/>\n";
+    out << "<line x1=\"" << left << "\" y1=\"" << top + 17 << "\" x2=\"" << left + 28 << "\" y2=\"" << top + 17
+        << "\" stroke=\"" << lineColour << "\" stroke-width=\"2.2\" stroke-linecap=\"round\"/>\n";
+    svg::text(out, left + 38, top + 21.5, "start", label, "damage");
+    out << "<circle cx=\"" << left + 14 << "\" cy=\"" << top + 38 << "\" r=\"4.5\" fill=\"" << highestColour
         << "\" stroke=\"#ffffff\" stroke-width=\"1.2\"/>\n";
-    svg::text(out, left + 38, 48.5, "start", label, "highest damage");
+    svg::text(out, left + 38, top + 42.5, "start", label, "highest damage");
     out << "</g>\n";
 }
 
@@ -173,7 +208,7 @@ double fatigueGraph::x(double s) const {
 }
 
 double fatigueGraph::y(double damage) const {
-    const double position = (std::log10(damage) - m_decades.low) / (m_decades.high - m_decades.low);
+    const double position = std::log10(damage / m_scale.low) / std::log10(m_scale.high / m_scale.low);
     return svg::plotBottom - position * (svg::plotBottom - svg::plotTop);
 }
 

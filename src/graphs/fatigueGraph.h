@@ -16,14 +16,15 @@ class fatigueStatistics;
 
 class fatigueGraph {
 public:
-    // The decades of a logarithmic axis: powers of ten from 10^low to 10^high.
-    struct decades {
-        int low = -1;
-        int high = 0;
+    // The limits of a logarithmic axis, each 1, 2 or 5 times a power of ten.
+    struct logScale {
+        double low = 0.1;
+        double high = 1.0;
     };
-    // Decades around the positive values of [smallest, largest], at most
-    // maxDecades of them below the top; one decade when there is nothing to show.
-    static decades logAxis(double smallest, double largest, int maxDecades);
+    // The closest such limits around the positive values [smallest, largest],
+    // reaching at most maxDecades below the top; from 0.1 to 1 when there is
+    // nothing to show.
+    static logScale logAxis(double smallest, double largest, int maxDecades);
 
     explicit fatigueGraph(const fatigueStatistics& fatigue);
 
@@ -45,7 +46,8 @@ private:
     std::vector<double> m_damage;  // per point; NaN without values
     int m_highest = -1;            // point of highest damage; -1 when no point has damage
     rangeGraph::axis m_s;
-    decades m_decades;
+    logScale m_scale;
+    std::vector<double> m_labelled;  // values with a tick and a label, upwards
 };
 
 }  // namespace kelva

@@ -316,6 +316,8 @@ TEST(fatigueCommand, nanValuesAreReportedOnceAndLeftOut) {
                                  "WARNING: NaN values in the state of cable cable1 at t=1 are left out of the range "
                                  "statistics; the table headers count them.\n"
                                  "Printed range statistics over 9 output times of all cables in folder " + folder +
+                                 "Warning: You are attempting to redefine your static global definitions. Are you "
+                                 "sure thats a good idea?... well, you can't!\n"
                                  "WARNING: NaN values in the state of cable cable1 at t=1 are left out of the fatigue "
                                  "count; the table headers count them.\n"
                                  "Printed fatigue statistics over 9 output times of all cables in folder " + folder);

@@ -2,6 +2,7 @@
 // with its life in the title, and a cable without damage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -12,17 +13,18 @@
 namespace kelva {
 namespace {
 
-TEST(fatigueGraph, logAxisSpansTheDecadesOfTheData) {
+TEST(fatigueGraph, logAxisClosesAroundTheDataAtOneTwoOrFive) {
     struct axisCase {
         double smallest, largest;
-        int low, high;
+        double low, high;
     };
-    for (const axisCase& c : {axisCase{2e-7, 3e-3, -7, -2}, axisCase{1e-4, 1e-2, -4, -2}, axisCase{5e-3, 6e-3, -3, -2},
-                              axisCase{1e-3, 1e-3, -4, -3}, axisCase{1e-30, 0.5, -10, 0}, axisCase{0.0, 2.0, 0, 1},
-                              axisCase{0.0, 0.0, -1, 0}}) {
-        const fatigueGraph::decades d = fatigueGraph::logAxis(c.smallest, c.largest, 10);
-        EXPECT_EQ(d.low, c.low) << c.smallest << " " << c.largest;
-        EXPECT_EQ(d.high, c.high) << c.smallest << " " << c.largest;
+    for (const axisCase& c : {axisCase{2e-7, 3e-3, 2e-7, 5e-3}, axisCase{1e-4, 1e-2, 1e-4, 1e-2},
+                              axisCase{5.5e-3, 6e-3, 5e-3, 1e-2}, axisCase{1e-3, 1e-3, 1e-3, 2e-3},
+                              axisCase{1.62e-7, 1.01e-7, 1e-7, 2e-7}, axisCase{1e-30, 0.5, 5e-11, 0.5},
+                              axisCase{0.0, 3.0, 2.0, 5.0}, axisCase{0.0, 0.0, 0.1, 1.0}}) {
+        const fatigueGraph::logScale a = fatigueGraph::logAxis(std::min(c.smallest, c.largest), std::max(c.smallest, c.largest), 10);
+        EXPECT_DOUBLE_EQ(a.low, c.low) << c.smallest << " " << c.largest;
+        EXPECT_DOUBLE_EQ(a.high, c.high) << c.smallest << " " << c.largest;
     }
 }
 

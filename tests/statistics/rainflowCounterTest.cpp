@@ -155,7 +155,7 @@ TEST(rainflowCounter, keepsOnlyTheOpenReversals) {
     EXPECT_LT(most, 100u);
     double total = 0.0;
     for (const auto& [range, count] : cycles.countOfRange) total += count;
-    EXPECT_GT(total, 5000.0);
+    EXPECT_GT(total, 1000.0);  // the dominant period is about 10, the signal 10 000 long
 }
 
 }  // namespace
