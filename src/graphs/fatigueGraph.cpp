@@ -43,23 +43,44 @@ double stepUp(double x) {
     return (m <= 1.0 ? 1.0 : m <= 2.0 ? 2.0 : m <= 5.0 ? 5.0 : 10.0) * unit;
 }
 
-// "10" with the exponent raised, after "2×" or "5×" where the value is not a power of ten.
+// "10" with the exponent raised, after the mantissa and "×" where the value is not a power of ten.
 std::string powerLabel(double value) {
     const int e = exponentOf(value);
-    const long factor = std::lround(value / std::pow(10.0, e));
-    return (factor == 1 ? "" : std::to_string(factor) + "×") + "10<tspan dy=\"-7\" font-size=\"10\">" +
+    const double mantissa = std::round(value / std::pow(10.0, e) * 10.0) / 10.0;
+    std::ostringstream factor;
+    factor << mantissa;
+    return (mantissa == 1.0 ? "" : factor.str() + "×") + "10<tspan dy=\"-7\" font-size=\"10\">" +
            std::to_string(e) + "</tspan>";
 }
 
-// Every k times a power of ten in [low, high], for k in the given factors.
-std::vector<double> valuesBetween(double low, double high, const std::vector<int>& factors) {
+// Every mantissa times a power of ten in [low, high].
+std::vector<double> valuesBetween(double low, double high, const std::vector<double>& mantissas) {
     std::vector<double> values;
     for (int e = exponentOf(low); e <= exponentOf(high); ++e)
-        for (int k : factors) {
+        for (double k : mantissas) {
             const double v = k * std::pow(10.0, e);
             if (v >= low * (1.0 - roundOff) && v <= high * (1.0 + roundOff)) values.push_back(v);
         }
     return values;
+}
+
+std::vector<double> mantissasBy(double step) {
+    std::vector<double> m;
+    for (int i = 0; 1.0 + i * step < 10.0 - roundOff; ++i) m.push_back(1.0 + i * step);
+    return m;
+}
+
+// The finest labels, at most maxLabels of them, that let values be read off:
+// steps of a tenth, a fifth or a half of the power of ten, whole multiples,
+// then 1, 2 and 5, then the powers of ten alone.
+std::vector<double> labelsBetween(double low, double high) {
+    constexpr std::size_t maxLabels = 12;
+    for (const std::vector<double>& mantissas :
+         {mantissasBy(0.1), mantissasBy(0.2), mantissasBy(0.5), mantissasBy(1.0), std::vector<double>{1.0, 2.0, 5.0}}) {
+        std::vector<double> values = valuesBetween(low, high, mantissas);
+        if (values.size() <= maxLabels) return values;
+    }
+    return valuesBetween(low, high, {1.0});
 }
 
 }  // namespace
@@ -87,9 +108,7 @@ fatigueGraph::fatigueGraph(const fatigueStatistics& fatigue) : m_fatigue(fatigue
         smallest = smallest > 0.0 ? std::min(smallest, m_damage[j]) : m_damage[j];
     }
     m_scale = logAxis(smallest, m_highest >= 0 ? m_damage[m_highest] : 0.0, shownDecades);
-    // Few decades leave room to label 2 and 5 times the powers of ten as well.
-    const bool narrow = std::log10(m_scale.high / m_scale.low) <= 3.0 + roundOff;
-    m_labelled = valuesBetween(m_scale.low, m_scale.high, narrow ? std::vector<int>{1, 2, 5} : std::vector<int>{1});
+    m_labelled = labelsBetween(m_scale.low, m_scale.high);
 }
 
 std::string fatigueGraph::svg() const {
@@ -128,7 +147,10 @@ void fatigueGraph::grid(std::ostream& out) const {
     for (const double s : m_s.ticks)
         out << "<line x1=\"" << x(s) << "\" y1=\"" << svg::plotTop << "\" x2=\"" << x(s) << "\" y2=\""
             << svg::plotBottom << "\"/>\n";
-    for (const double v : valuesBetween(m_scale.low, m_scale.high, {1, 2, 3, 4, 5, 6, 7, 8, 9})) {
+    // Unlabelled whole multiples of the powers of ten show the scale between labels.
+    std::vector<double> lines = valuesBetween(m_scale.low, m_scale.high, mantissasBy(1.0));
+    lines.insert(lines.end(), m_labelled.begin(), m_labelled.end());
+    for (const double v : lines) {
         const bool labelled = std::find(m_labelled.begin(), m_labelled.end(), v) != m_labelled.end();
         out << "<line x1=\"" << svg::plotLeft << "\" y1=\"" << y(v) << "\" x2=\"" << svg::plotRight << "\" y2=\""
             << y(v) << "\"" << (labelled ? "" : " stroke-opacity=\"0.45\"") << "/>\n";
@@ -146,7 +168,7 @@ void fatigueGraph::axes(std::ostream& out) const {
         out << "<line x1=\"" << svg::plotLeft - 6 << "\" y1=\"" << y(v) << "\" x2=\"" << svg::plotLeft << "\" y2=\""
             << y(v) << "\"/>\n";
     out << "</g>\n";
-    const std::string label = "font-size=\"13\" fill=\"#303030\"";
+    const std::string label = "font-size=\"12\" fill=\"#303030\"";
     for (const double s : m_s.ticks)
         svg::text(out, x(s), svg::plotBottom + 22, "middle", label, svg::fixed(s, m_s.decimals));
     for (const double v : m_labelled) svg::text(out, svg::plotLeft - 10, y(v) + 4.5, "end", label, powerLabel(v));
@@ -154,7 +176,7 @@ void fatigueGraph::axes(std::ostream& out) const {
     svg::text(out, 0.5 * (svg::plotLeft + svg::plotRight), svg::plotBottom + 52, "middle", title,
               "Arc length s (m)");
     const double middle = 0.5 * (svg::plotTop + svg::plotBottom);
-    out << "<text x=\"24\" y=\"" << middle << "\" text-anchor=\"middle\" transform=\"rotate(-90 24 " << middle
+    out << "<text x=\"14\" y=\"" << middle << "\" text-anchor=\"middle\" transform=\"rotate(-90 14 " << middle
         << ")\" " << title << ">Miner damage (-)</text>\n";
 }
 

@@ -224,7 +224,10 @@ TEST(fatigueCommand, anUnknownCableNameStopsTheRun) {
     commandCase c(exampleCase());
     const runResult result = c.run({"-fatigue", "-area", "0.01", "-tn", "cable9=wire-spiral"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, "FATAL ERROR: The flag -tn names cable cable9, which the case does not have.\n");
+    EXPECT_EQ(result.output,
+              "No -tn flag for every cable. Assuming the T-N curve chain-studless (aD 6e+10, m 3) for the cables "
+              "without their own -tn.\n"
+              "FATAL ERROR: The flag -tn names cable cable9, which the case does not have.\n");
     EXPECT_FALSE(std::filesystem::exists(c.file("processed")));
 }
 

@@ -50,7 +50,32 @@ TEST(fatigueGraph, marksTheHighestDamageAndTitlesItsLife) {
     EXPECT_NE(svg.find("line7: fatigue damage over t = 0 to 2 s, life 0.01109 years"), std::string::npos) << svg;
     EXPECT_NE(svg.find("highest damage 5.717e-06 at s = 50 m"), std::string::npos) << svg;
     EXPECT_NE(svg.find("<circle id=\"highest\" cx=\"510.00\""), std::string::npos) << svg;
+    // The first point swings 2 kN, damage 20^3 / 6e10 = 1.3e-7: the axis runs
+    // from 1e-7 to 1e-5, labelled at 1, 2 and 5 times the powers of ten.
+    std::size_t labels = 0;
+    for (std::size_t at = svg.find("10<tspan"); at != std::string::npos; at = svg.find("10<tspan", at + 1)) ++labels;
+    EXPECT_EQ(labels, 7u);
+    EXPECT_NE(svg.find(">2×10<tspan dy=\"-7\" font-size=\"10\">-6</tspan>"), std::string::npos) << svg;
     EXPECT_FALSE(holdsNotANumber(svg)) << svg;
+}
+
+// A narrow axis is labelled finely enough to read values off, but never crowded.
+TEST(fatigueGraph, narrowAxesGetFinerLabels) {
+    struct labelCase {
+        std::vector<double> tensions;  // of the middle point at t = 1; 1 kN before and after
+        std::size_t labels;
+        std::string oneLabel;
+    };
+    // Swings of 7 and 9 kN (at 100 mm^2) give damage 5.7e-6 (axis 5e-6 to 1e-5)
+    // and 1.2e-5 (axis 1e-5 to 2e-5).
+    for (const labelCase& c : {labelCase{{1000, 8000, 1000}, 11, ">5.5×10"}, labelCase{{1000, 10000, 1000}, 11, ">1.1×10"}}) {
+        const fatigueStatistics f = cableWith({{1000, 1000, 1000}, c.tensions, {1000, 1000, 1000}});
+        const std::string svg = fatigueGraph(f).svg();
+        std::size_t labels = 0;
+        for (std::size_t at = svg.find("10<tspan"); at != std::string::npos; at = svg.find("10<tspan", at + 1)) ++labels;
+        EXPECT_EQ(labels, c.labels) << svg;
+        EXPECT_NE(svg.find(c.oneLabel), std::string::npos) << svg;
+    }
 }
 
 TEST(fatigueGraph, aCableWithoutDamageSaysSo) {
