@@ -12,15 +12,15 @@
 # (kelvaCase-<array job>_<task>.out, kelvaMerge-<job>.out) are written there.
 # KELVAPOST names the program (default: kelvaPost.x on PATH); partition,
 # account, time limit and the like go in Slurm's own SBATCH_PARTITION,
-# SBATCH_ACCOUNT, SBATCH_TIMELIMIT... variables. Prints the array job id and
-# the merge job id, one per line.
+# SBATCH_ACCOUNT, SBATCH_TIMELIMIT... variables. Prints the array job ids
+# (one per MaxArraySize cases) and then the merge job id, one per line.
 #SBATCH --ntasks=1
 #SBATCH --cpus-per-task=1
 set -euo pipefail
 
 # Inside a job: run this job's part and nothing else.
 case "${KELVA_CAMPAIGN_STEP:-}" in
-  case) exec "$KELVAPOST" "$@" -case "$SLURM_ARRAY_TASK_ID" ;;
+  case) exec "$KELVAPOST" "$@" -case "$((SLURM_ARRAY_TASK_ID + ${KELVA_CASE_OFFSET:-0}))" ;;
   merge) exec "$KELVAPOST" "$@" -merge ;;
 esac
 
@@ -34,10 +34,19 @@ count="$(awk '{ sub(/\r$/, "") } NF && $1 !~ /^[%#]/' "$file" | wc -l)"
 [ "$count" -gt 0 ] || { echo "$0: $file holds no case" >&2; exit 1; }
 
 export KELVAPOST="$kelva"
-cases="$(KELVA_CAMPAIGN_STEP=case sbatch --parsable --export=ALL --job-name=kelvaCase \
-  --array="0-$((count - 1))" --output=kelvaCase-%A_%a.out "$0" "$file" -campaign "$@")"
-cases="${cases%%;*}"
+# A cluster takes arrays of at most MaxArraySize tasks (1001 unless configured):
+# a larger campaign goes in several array jobs, each case K as task K - offset.
+largest="$(scontrol show config 2>/dev/null | awk '$1 == "MaxArraySize" { print $3 }')"
+largest="${largest:-1001}"
+arrays=()
+for ((offset = 0; offset < count; offset += largest)); do
+  last=$(( count - offset < largest ? count - offset - 1 : largest - 1 ))
+  job="$(KELVA_CAMPAIGN_STEP=case KELVA_CASE_OFFSET=$offset sbatch --parsable --export=ALL --job-name=kelvaCase \
+    --array="0-$last" --output=kelvaCase-%A_%a.out "$0" "$file" -campaign "$@")"
+  arrays+=("${job%%;*}")
+done
+after="$(IFS=:; echo "${arrays[*]}")"
 merge="$(KELVA_CAMPAIGN_STEP=merge sbatch --parsable --export=ALL --job-name=kelvaMerge \
-  --dependency="afterok:$cases" --output=kelvaMerge-%j.out "$0" "$file" -campaign "$@")"
-echo "${cases}"
+  --dependency="afterok:$after" --output=kelvaMerge-%j.out "$0" "$file" -campaign "$@")"
+printf '%s\n' "${arrays[@]}"
 echo "${merge%%;*}"

@@ -110,7 +110,7 @@ std::string campaignGraph::envelope(const campaignMerge::cableFigures& c) const 
     p.yHigh = t.high;
     std::ostringstream out;
     sw::open(out);
-    std::string detail = std::to_string(m_merge.cables().empty() ? 0 : static_cast<int>(c.groups.size())) + " groups";
+    std::string detail = std::to_string(c.groups.size()) + " groups";
     if (highest >= 0)
         detail += "; largest " + sw::plain(c.maximum[highest].value) + " N at s = " + sw::plain(c.arcLength[highest]) +
                   " m in case " + m_merge.caseName(c.maximum[highest].caseIndex) + ", t = " +

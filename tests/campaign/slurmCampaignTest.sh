@@ -45,18 +45,20 @@ options=(-range -fatigue -diameter 0.07)
 cd "$work/cluster"
 submitted="$(KELVAPOST="$exe" "$src/scripts/slurmCampaign.sh" camp.txt "${options[@]}")"
 mapfile -t jobs <<< "$submitted"
-echo "Submitted array job ${jobs[0]} and merge job ${jobs[1]}"
-# squeue every 0.2 s until both jobs have left the queue, at most 120 s.
+merge="${jobs[-1]}"
+all="$(IFS=,; echo "${jobs[*]}")"
+echo "Submitted array job(s) ${jobs[*]:0:${#jobs[@]}-1} and merge job $merge"
+# squeue every 0.2 s until every job has left the queue, at most 120 s.
 for _ in $(seq 600); do
-  [ -z "$(squeue -h -j "${jobs[0]},${jobs[1]}" 2>/dev/null)" ] && break
+  [ -z "$(squeue -h -j "$all" 2>/dev/null)" ] && break
   sleep 0.2
 done
-if [ -n "$(squeue -h -j "${jobs[0]},${jobs[1]}" 2>/dev/null)" ]; then
+if [ -n "$(squeue -h -j "$all" 2>/dev/null)" ]; then
   echo "FAILED: the jobs did not finish within 120 s"; squeue; exit 1
 fi
 state_of() { scontrol show job "$1" | grep -o 'JobState=[A-Z_]*' | sort -u | tr '\n' ' '; }
-echo "Array job: $(state_of "${jobs[0]}")merge job: $(state_of "${jobs[1]}")"
-[ "$(state_of "${jobs[1]}")" = "JobState=COMPLETED " ] || { echo "FAILED: the merge job did not complete"; cat kelva*.out; exit 1; }
+echo "Array job: $(state_of "${jobs[0]}")merge job: $(state_of "$merge")"
+[ "$(state_of "$merge")" = "JobState=COMPLETED " ] || { echo "FAILED: the merge job did not complete"; cat kelva*.out; exit 1; }
 
 # Same files, same bytes (the per-case partial results hold their machine's fingerprints).
 local_files="$(cd "$work/local/camp_campaign" && find . -maxdepth 1 -type f | sort)"
