@@ -133,9 +133,6 @@ void printUsage() {
               << std::endl
               << "Example of cleaning <results> directory (after crash) to make work with loadRun.m: \n\t "
                  "kelvaPost.x results -c \n\n"
-              << std::endl
-              << "Example of a load-case campaign (lines: name folder hours group) on 4 cores: \n\t kelvaPost.x "
-                 "campaign.txt -campaign -range -fatigue -diameter 0.07 -j 4 [-force | -case K | -merge]\n"
               << std::endl;
 }
 
