@@ -5,7 +5,10 @@
 // times with an irregular tension, runs each command on each, and prints the
 // peak resident memory and the run time of each run. Fails (exit code 1) when
 // the largest run of a command needs more than `allowedGrowthKiB` beyond its
-// smallest one.
+// smallest one, or when the rainflow counters of -fatigue add more than
+// `allowedCountingGrowthKiB` to that growth: both commands walk the times the
+// same way, so what -fatigue needs beyond -range at the same number of times
+// is its counting memory.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +28,9 @@ using namespace kelva::test;
 // Allocator noise is a few hundred KiB; keeping the values of every time would
 // add 128 bytes per time here, 5 MB over the range measured.
 constexpr long allowedGrowthKiB = 1024;
+// Counters that kept the history would hold 8 points * 8 bytes per time here,
+// 2.5 MB over the range measured.
+constexpr long allowedCountingGrowthKiB = 512;
 
 struct measurement {
     std::string command;
@@ -103,6 +109,13 @@ int main() {
                     runs.front().command.c_str(), runs.front().times, runs.back().times, growth, allowedGrowthKiB);
         if (growth > allowedGrowthKiB) ok = false;
     }
+    const std::vector<measurement>& range = results[0];
+    const std::vector<measurement>& fatigue = results[1];
+    const long counting =
+        (fatigue.back().peakKiB - range.back().peakKiB) - (fatigue.front().peakKiB - range.front().peakKiB);
+    std::printf("-fatigue beyond -range: growth from %d to %d times: %ld KiB (allowed %ld)\n", range.front().times,
+                range.back().times, counting, allowedCountingGrowthKiB);
+    if (counting > allowedCountingGrowthKiB) ok = false;
     std::printf("%s\n", ok ? "range and fatigue memory: independent of the number of times"
                             : "range and fatigue memory: FAILED");
     return ok ? 0 : 1;

@@ -80,17 +80,15 @@ TEST(fatigueStatistics, damageLifeAndDelHaveTheirClosedForms) {
     }
 }
 
-// A chain of nominal diameter d has two legs of area pi d^2 / 4 in a link.
-TEST(fatigueStatistics, chainDiameterGivesTheAreaOfTwoLegs) {
+// The header names the chain diameter an area came from (the area of a
+// link's two legs, 2 pi d^2 / 4, is worked out where the options are read).
+TEST(fatigueStatistics, headerNamesTheDiameterOfTheArea) {
     const double d = 0.076;
-    const double area = 2.0 * std::numbers::pi * d * d / 4.0;
-    const fatigueStatistics byArea = exampleCable(areaOf(area), 1.0);
-    fatigueDesign byDiameter = areaOf(area);
-    byDiameter.diameter = d;
+    fatigueDesign design = areaOf(2.0 * std::numbers::pi * d * d / 4.0);
+    design.diameter = d;
     std::ostringstream table;
-    exampleCable(byDiameter, 1.0).writeTable(table);
+    exampleCable(design, 1.0).writeTable(table);
     EXPECT_NE(table.str().find("; area 0.00907292 m^2 (diameter 0.076 m);"), std::string::npos) << table.str();
-    EXPECT_EQ(exampleCable(byDiameter, 1.0).at(0).damage, byArea.at(0).damage);
 }
 
 // NaN values leave their samples out: the point counts what is left.
