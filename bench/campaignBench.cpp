@@ -1,5 +1,5 @@
 // Campaign speed and memory: a campaign of 8 cases of the example mooring
-// (irregular motion, two sea states, 30 minutes each) run with -j 1 and -j 2,
+// (irregular motion, two sea states, one hour each) run with -j 1 and -j 2,
 // then merged alone. Targets: -j 2 takes at most 0.6 of the time of -j 1,
 // the merge under 5 % of the -j 2 run, and the peak memory of any process of
 // the campaign (the workers) stays within that of -range -fatigue on one of
@@ -69,7 +69,7 @@ measurement run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     const int cases = argc > 1 ? std::stoi(argv[1]) : 8;
-    const std::string seconds = argc > 2 ? argv[2] : "1800";
+    const std::string seconds = argc > 2 ? argv[2] : "3600";
     const std::filesystem::path dir = argc > 3 ? argv[3] : std::filesystem::temp_directory_path() / "kelva_campaignbench";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
