@@ -21,6 +21,9 @@ casePartial caseRunner::compute(const campaignCase& c, int argc, char** argv,
     timeKeeper keeper;
     keeper.select(argc, argv, caseReader);
     mooringSystem system(caseReader, keeper.startTime);
+    // A case without cables would add nothing to any figure and go unnoticed.
+    if (system.cables().empty())
+        printer::fatalMessage("FATAL ERROR: Case " + c.name + " (" + c.folder + ") holds no cable. Exiting kelvaPost.x");
     std::vector<rangeStatistics> ranges;
     std::vector<fatigueStatistics> counts;
     std::vector<std::string> names;

@@ -197,6 +197,27 @@ TEST_F(fiveCases, resumesOnlyWhatIsMissingOrChanged) {
     EXPECT_NE(r.output.find("5 cases, 0 up to date, 5 to run"), std::string::npos) << r.output;
 }
 
+TEST_F(fiveCases, aFailedCaseIsNamedAndNothingIsMerged) {
+    // Folders that pass the campaign file's check: one without its records,
+    // one whose case holds no cable.
+    fs::create_directories(c.dir.file("norecords"));
+    for (const char* file : {"setup.txt", "time.dat"})
+        fs::copy_file(c.dir.file("s0/") + file, c.dir.file("norecords/") + file);
+    fs::create_directories(c.dir.file("empty"));
+    writeText(c.dir.file("empty/setup.txt"), "");
+    writeText(c.dir.file("empty/time.dat"), "");
+    writeText(c.campaignFile(), readText(c.campaignFile()) + "norecords norecords 1 hs2\nempty empty 1 hs2\n");
+    const runResult r = c.run({"-range", "-j", "2"});
+    EXPECT_EQ(r.exitCode, 1);
+    for (const char* failed : {"Case 5 (norecords) failed with exit code 1", "Case 6 (empty) failed with exit code 1"})
+        EXPECT_NE(r.output.find(failed), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(c.output("report.html")));
+    EXPECT_NE(readText(c.output("cases/norecords/log.txt")).find("Could not read record"), std::string::npos);
+    EXPECT_NE(readText(c.output("cases/empty/log.txt")).find("holds no cable"), std::string::npos);
+    // The good cases keep their partial results for the next run.
+    EXPECT_TRUE(fs::exists(c.output("cases/s3/partial.txt")));
+}
+
 // Runs the campaign in its own process group and kills the whole group as
 // soon as the first short case has its partial results.
 void killAfterFirstPartial(const campaignCase& c) {
