@@ -29,10 +29,21 @@ std::string head(const std::vector<std::string>& cells) {
     return out + "</tr>\n";
 }
 
-// The svg element alone: an XML declaration has no place inside HTML.
-std::string inlineSvg(const std::string& svg) {
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// The svg element alone (an XML declaration has no place inside HTML), its
+// ids prefixed with the graph's number: every graph has its own "plotArea",
+// and ids must be unique on one page.
+std::string inlineSvg(const std::string& svg, int graph) {
     const std::size_t start = svg.find("<svg");
-    return start == std::string::npos ? svg : svg.substr(start);
+    std::string element = start == std::string::npos ? svg : svg.substr(start);
+    const std::string prefix = "g" + std::to_string(graph) + "-";
+    replaceAll(element, " id=\"", " id=\"" + prefix);
+    replaceAll(element, "url(#", "url(#" + prefix);
+    return element;
 }
 
 const char* const style =
@@ -110,9 +121,10 @@ std::string campaignReport::html() const {
     out += tensionTable() + lifeTable() + extremesTable();
     out += "<h2>Graphs</h2>\n";
     const campaignGraph graphs(m_merge);
+    int graph = 0;
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
-        out += inlineSvg(graphs.envelope(c));
-        if (m_merge.hasFatigue()) out += inlineSvg(graphs.life(c));
+        out += inlineSvg(graphs.envelope(c), ++graph);
+        if (m_merge.hasFatigue()) out += inlineSvg(graphs.life(c), ++graph);
     }
     return out + casesTable() + "</body>\n</html>\n";
 }

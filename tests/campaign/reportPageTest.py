@@ -20,13 +20,15 @@ class page(html.parser.HTMLParser):
 
     def __init__(self):
         super().__init__()
-        self.tables, self.svgs, self.outward = {}, [], []
+        self.tables, self.svgs, self.outward, self.ids = {}, [], [], []
         self.table = self.row = self.cell = None
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
         if tag in ("script", "link", "img", "iframe", "object") or "src" in attrs or "href" in attrs:
             self.outward.append(tag)
+        if "id" in attrs:
+            self.ids.append(attrs["id"])
         if tag == "table":
             self.table = self.tables.setdefault(attrs.get("id"), [])
         elif tag == "tr" and self.table is not None:
@@ -37,7 +39,8 @@ class page(html.parser.HTMLParser):
         elif tag == "svg":
             self.svgs.append([])
         elif self.svgs and tag == "path":
-            self.svgs[-1].append(attrs.get("id") or attrs.get("class"))
+            # Graph ids are prefixed with the graph's number (g1-envelope).
+            self.svgs[-1].append(attrs["id"].split("-", 1)[-1] if "id" in attrs else attrs.get("class"))
 
     def handle_endtag(self, tag):
         if tag in ("td", "th") and self.cell is not None:
@@ -94,6 +97,8 @@ def main():
                 failures.append(what)
 
         expect(not p.outward, "no tag that loads anything: found %s" % p.outward)
+        repeated = sorted({i for i in p.ids if p.ids.count(i) > 1})
+        expect(not repeated, "every id once on the page: repeated %s" % repeated)
         for cable in ("cable1", "cable2"):
             envelope = rows(os.path.join(out, cable + "_envelope.dat"))
             top = max(envelope, key=lambda r: float(r[1]))
