@@ -1,6 +1,7 @@
 // kelvaPost.x <resultFolder> -keywordFlag [moreOptions]: runs the requested
 // commands on a results folder, always in the order -vtk, -print, -clean,
-// -range, -fatigue, with -xdmf right after -vtk.
+// -range, -fatigue, with -xdmf right after -vtk; or, on a campaign file,
+// -campaign with -range and/or -fatigue over every case.
 // Ends with exit code 1 when the cleaning could not repair every file, or when
 // an exception (such as running out of memory) escapes a command, and with 2
 // when an unknown option kept every command from running.
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "campaign/campaignCommand.h"
 #include "frontend/commandLine.h"
 #include "frontend/fatigueOptions.h"
 #include "frontend/kelvaPost.h"
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
         kelva::printHelp();
         return 0;
     }
+    // A campaign file is not a results folder; its cases are read by children of their own.
+    if (kelva::campaignCommand::requested(argc, argv)) return kelva::campaignCommand::run(argc, argv);
     std::string doing = std::string("reading the case in ") + argv[1];
     try {
         return kelva::runCommands(argc, argv, doing);

@@ -1,0 +1,139 @@
+#include "campaign/campaignFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "input/printer.h"
+
+namespace kelva {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct word {
+    std::string text;
+    int column;  // from 1
+};
+
+std::vector<word> splitBlanks(const std::string& line) {
+    std::vector<word> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t') {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        words.push_back({line.substr(start, i - start), static_cast<int>(start) + 1});
+    }
+    return words;
+}
+
+// Names become folder and file names of the outputs, so they stay portable
+// and cannot climb out of the output folder.
+bool isSafeName(const std::string& name) {
+    if (name == "." || name == "..") return false;
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+    });
+}
+
+bool isResultsFolder(const fs::path& folder) {
+    std::error_code error;
+    return fs::is_regular_file(folder / "setup.txt", error) && fs::is_regular_file(folder / "time.dat", error);
+}
+
+class lineChecker {
+public:
+    lineChecker(const std::string& path, int line) : m_path(path), m_line(line) {}
+
+    [[noreturn]] void fail(int column, const std::string& what) const {
+        printer::fatalMessage("FATAL ERROR: " + m_path + ":" + std::to_string(m_line) + ":" +
+                              std::to_string(column) + ": " + what + ". Exiting kelvaPost.x");
+    }
+
+    double hours(const word& w) const {
+        const char* text = w.text.c_str();
+        char* end = nullptr;
+        const double value = std::strtod(text, &end);
+        if (end == text || *end != '\0' || !std::isfinite(value))
+            fail(w.column, "the hours per year \"" + w.text + "\" are not a number");
+        if (value < 0.0) fail(w.column, "the hours per year " + w.text + " are negative");
+        return value;
+    }
+
+    void name(const word& w, const char* what) const {
+        if (!isSafeName(w.text))
+            fail(w.column, std::string("the ") + what + " \"" + w.text +
+                               "\" may hold only letters, digits, '_', '-' and '.'");
+    }
+
+private:
+    const std::string& m_path;
+    int m_line;
+};
+
+const char* columnNames[] = {"name", "folder", "hours", "group"};
+
+}  // namespace
+
+campaignFile campaignFile::read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in || fs::is_directory(path)) printer::fatalMessage("FATAL ERROR: Could not read the campaign file " + path);
+    campaignFile file;
+    file.m_path = path;
+    const fs::path base = fs::path(path).parent_path();
+    std::set<std::string> names;
+    std::string text;
+    for (int lineNumber = 1; std::getline(in, text); ++lineNumber) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        const std::vector<word> words = splitBlanks(text);
+        if (words.empty() || words[0].text[0] == '%' || words[0].text[0] == '#') continue;
+        const lineChecker check(path, lineNumber);
+        if (words.size() < 4)
+            check.fail(static_cast<int>(text.size()) + 1,
+                       std::string("missing column ") + columnNames[words.size()] + " (expected: name folder hours group)");
+        if (words.size() > 4) check.fail(words[4].column, "unexpected fifth column \"" + words[4].text + "\"");
+        check.name(words[0], "case name");
+        if (!names.insert(words[0].text).second)
+            check.fail(words[0].column, "the case name " + words[0].text + " is repeated");
+        const fs::path folder = fs::path(words[1].text).is_absolute() ? fs::path(words[1].text) : base / words[1].text;
+        if (!isResultsFolder(folder))
+            check.fail(words[1].column, folder.string() + " is not a results folder (no setup.txt and time.dat)");
+        campaignCase c;
+        c.name = words[0].text;
+        c.folder = folder.lexically_normal().string();
+        c.hours = check.hours(words[2]);
+        check.name(words[3], "group name");
+        c.group = words[3].text;
+        c.line = lineNumber;
+        file.m_cases.push_back(c);
+    }
+    if (file.m_cases.empty()) printer::fatalMessage("FATAL ERROR: The campaign file " + path + " holds no case");
+    return file;
+}
+
+std::vector<std::string> campaignFile::groups() const {
+    std::vector<std::string> groups;
+    for (const campaignCase& c : m_cases)
+        if (std::find(groups.begin(), groups.end(), c.group) == groups.end()) groups.push_back(c.group);
+    return groups;
+}
+
+std::string campaignFile::outputFolder() const {
+    const fs::path p(m_path);
+    return (p.parent_path() / (p.stem().string() + "_campaign")).string();
+}
+
+std::string campaignFile::caseFolder(int k) const {
+    return (fs::path(outputFolder()) / "cases" / m_cases.at(k).name).string();
+}
+
+}  // namespace kelva

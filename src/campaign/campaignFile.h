@@ -1,0 +1,40 @@
+// A campaign file: one load case per line, `name folder hours group`
+// separated by blanks; blank lines and lines starting with % or # are
+// ignored. Every line is checked when the file is read, so that a bad line
+// stops the run (naming the file, line and column, exit code 1) before any
+// case is run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kelva {
+
+struct campaignCase {
+    std::string name;    // also the name of its partial-results folder
+    std::string folder;  // results folder, absolute or relative to the working folder
+    double hours = 0.0;  // hours per year in which the case's condition occurs
+    std::string group;   // the condition whose seeds the case belongs to
+    int line = 0;        // in the campaign file, from 1
+};
+
+class campaignFile {
+public:
+    // Reads and checks the file; every fault ends the run with a message.
+    static campaignFile read(const std::string& path);
+
+    const std::string& path() const { return m_path; }
+    const std::vector<campaignCase>& cases() const { return m_cases; }
+    // Groups in the order of their first case.
+    std::vector<std::string> groups() const;
+    // <stem>_campaign beside the campaign file.
+    std::string outputFolder() const;
+    // Folder of the partial results of case k.
+    std::string caseFolder(int k) const;
+
+private:
+    std::string m_path;
+    std::vector<campaignCase> m_cases;
+};
+
+}  // namespace kelva

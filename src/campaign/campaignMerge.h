@@ -1,0 +1,71 @@
+// The campaign answers made from the partial results of all its cases,
+// taken in campaign line order so that the figures never depend on the order
+// in which cases finished: per cable and point the tension envelope with the
+// case and time of each extreme, the annual fatigue damage weighted by each
+// case's hours per year and its top contributor, per group the pooled
+// tension statistics and, for groups of at least two seeds, the Gumbel fit of
+// the seeds' maxima. A cable missing from some cases (a broken line) is
+// merged over the cases that hold it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "campaign/casePartial.h"
+#include "campaign/gumbelFit.h"
+
+namespace kelva {
+
+class campaignFile;
+
+class campaignMerge {
+public:
+    static constexpr double secondsPerHour = 3600.0;
+
+    struct extreme {
+        double value = 0.0;
+        int caseIndex = -1;  // -1: no case had a value here
+        double time = 0.0;
+    };
+
+    struct groupFigures {
+        std::string group;
+        int cases = 0;                                      // holding the cable
+        std::vector<rangeStatistics::accumulator> pooled;   // per point
+        std::vector<gumbelFit> extremes;                    // per point; empty for a single case
+    };
+
+    struct cableFigures {
+        std::string name;
+        int startVertex = 0;
+        int endVertex = 0;
+        std::vector<double> arcLength;
+        std::vector<extreme> maximum, minimum;  // per point
+        std::vector<double> annualDamage;       // per point; empty without fatigue
+        std::vector<int> topCase;               // per point; -1 without damage
+        std::vector<groupFigures> groups;       // in campaign order
+        int points() const { return static_cast<int>(arcLength.size()); }
+    };
+
+    // partials holds one entry per case of the file, in its order. Cases that
+    // disagree on a cable's number of points end the run with a message.
+    campaignMerge(const campaignFile& file, const std::vector<casePartial>& partials);
+
+    const std::vector<cableFigures>& cables() const { return m_cables; }
+    bool hasFatigue() const { return m_hasFatigue; }
+    const std::string& caseName(int k) const;
+    // D * 3600 * hours / duration: the damage of a year of the case's condition.
+    static double annualShare(double damage, double hours, double duration);
+
+private:
+    void addCase(int k, const cablePartial& c, double duration);
+    cableFigures& cableNamed(const cablePartial& c, int k);
+    void fitGroups(const std::vector<casePartial>& partials);
+
+    const campaignFile& m_file;
+    bool m_hasFatigue = false;
+    std::vector<cableFigures> m_cables;
+    std::vector<std::vector<double>> m_shares;  // scratch: per cable, the largest share at each point
+};
+
+}  // namespace kelva

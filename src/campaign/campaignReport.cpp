@@ -1,0 +1,141 @@
+#include "campaign/campaignReport.h"
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "campaign/atomicFile.h"
+#include "campaign/campaignFile.h"
+#include "campaign/campaignGraph.h"
+#include "campaign/campaignTables.h"
+#include "graphs/svgWriter.h"
+
+namespace kelva {
+
+namespace {
+
+std::string esc(const std::string& text) { return svgWriter::escaped(text); }
+std::string num(double x) { return esc(campaignTables::number(x)); }
+
+std::string row(const std::vector<std::string>& cells) {
+    std::string out = "<tr>";
+    for (const std::string& c : cells) out += "<td>" + c + "</td>";
+    return out + "</tr>\n";
+}
+
+std::string head(const std::vector<std::string>& cells) {
+    std::string out = "<tr>";
+    for (const std::string& c : cells) out += "<th>" + c + "</th>";
+    return out + "</tr>\n";
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// The svg element alone (an XML declaration has no place inside HTML), its
+// ids prefixed with the graph's number: every graph has its own "plotArea",
+// and ids must be unique on one page.
+std::string inlineSvg(const std::string& svg, int graph) {
+    const std::size_t start = svg.find("<svg");
+    std::string element = start == std::string::npos ? svg : svg.substr(start);
+    const std::string prefix = "g" + std::to_string(graph) + "-";
+    replaceAll(element, " id=\"", " id=\"" + prefix);
+    replaceAll(element, "url(#", "url(#" + prefix);
+    return element;
+}
+
+const char* const style =
+    "body{font-family:DejaVu Sans,Liberation Sans,Arial,Helvetica,sans-serif;margin:2em;color:#202020}"
+    "table{border-collapse:collapse;margin:0.5em 0 1.5em}td,th{border:1px solid #c0c0c0;padding:0.25em 0.6em;"
+    "text-align:left}th{background:#eef3f8}svg{max-width:100%;height:auto;display:block;margin:1em 0}";
+
+}  // namespace
+
+std::string campaignReport::tensionTable() const {
+    std::string out = "<h2>Largest tension per line</h2>\n<table id=\"tensionTable\">\n" +
+                      head({"line", "Tmax [N]", "case", "s [m]", "t [s]"});
+    for (const campaignMerge::cableFigures& c : m_merge.cables()) {
+        int j = -1;
+        for (int i = 0; i < c.points(); ++i)
+            if (c.maximum[i].caseIndex >= 0 && (j < 0 || c.maximum[i].value > c.maximum[j].value)) j = i;
+        if (j < 0) {
+            out += row({esc(c.name), "NaN", "-", "NaN", "NaN"});
+            continue;
+        }
+        out += row({esc(c.name), num(c.maximum[j].value), esc(m_merge.caseName(c.maximum[j].caseIndex)),
+                    num(c.arcLength[j]), num(c.maximum[j].time)});
+    }
+    return out + "</table>\n";
+}
+
+std::string campaignReport::lifeTable() const {
+    if (!m_merge.hasFatigue()) return "";
+    std::string out = "<h2>Shortest fatigue life per line</h2>\n<table id=\"lifeTable\">\n" +
+                      head({"line", "life [years]", "annual damage", "s [m]", "top case"});
+    for (const campaignMerge::cableFigures& c : m_merge.cables()) {
+        int j = -1;
+        for (int i = 0; i < c.points(); ++i)
+            if (j < 0 || c.annualDamage[i] > c.annualDamage[j]) j = i;
+        if (j < 0) continue;
+        const int top = c.topCase[j];
+        out += row({esc(c.name), num(campaignTables::lifeYears(c.annualDamage[j])), num(c.annualDamage[j]),
+                    num(c.arcLength[j]), top < 0 ? "-" : esc(m_merge.caseName(top))});
+    }
+    return out + "</table>\n";
+}
+
+std::string campaignReport::extremesTable() const {
+    std::string out = "<h2>Most probable maximum tension per condition</h2>\n"
+                      "<p>Gumbel fit by moments of the maxima of the seeds of each condition with at least two seeds; "
+                      "shown at the point of the line where the MPM is largest.</p>\n<table id=\"mpmTable\">\n" +
+                      head({"line", "condition", "seeds", "MPM [N]", "beta [N]", "largest [N]", "s [m]"});
+    for (const campaignMerge::cableFigures& c : m_merge.cables()) {
+        for (const campaignMerge::groupFigures& g : c.groups) {
+            if (g.extremes.empty()) continue;
+            int j = -1;
+            for (int i = 0; i < c.points(); ++i)
+                if (std::isfinite(g.extremes[i].mpm) && (j < 0 || g.extremes[i].mpm > g.extremes[j].mpm)) j = i;
+            if (j < 0) continue;
+            const gumbelFit& e = g.extremes[j];
+            out += row({esc(c.name), esc(g.group), std::to_string(e.seeds), num(e.mpm), num(e.beta), num(e.largest),
+                        num(c.arcLength[j])});
+        }
+    }
+    return out + "</table>\n";
+}
+
+std::string campaignReport::casesTable() const {
+    std::string out = "<h2>Cases</h2>\n<table id=\"casesTable\">\n" + head({"case", "condition", "hours per year"});
+    for (const campaignCase& c : m_file.cases()) out += row({esc(c.name), esc(c.group), num(c.hours)});
+    return out + "</table>\n";
+}
+
+std::string campaignReport::html() const {
+    const std::string name = std::filesystem::path(m_file.path()).filename().string();
+    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Campaign " +
+                      esc(name) + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n<h1>Campaign " + esc(name) +
+                      "</h1>\n<p>" + std::to_string(m_file.cases().size()) + " cases in " +
+                      std::to_string(m_file.groups().size()) + " conditions.</p>\n";
+    out += tensionTable() + lifeTable() + extremesTable();
+    out += "<h2>Graphs</h2>\n";
+    const campaignGraph graphs(m_merge);
+    int graph = 0;
+    for (const campaignMerge::cableFigures& c : m_merge.cables()) {
+        out += inlineSvg(graphs.envelope(c), ++graph);
+        if (m_merge.hasFatigue()) out += inlineSvg(graphs.life(c), ++graph);
+    }
+    return out + casesTable() + "</body>\n</html>\n";
+}
+
+void campaignReport::writeAll(const std::string& folder) const {
+    const campaignGraph graphs(m_merge);
+    for (const campaignMerge::cableFigures& c : m_merge.cables()) {
+        atomicFile::writeOrExit(folder + "/" + c.name + "_envelope.svg", graphs.envelope(c));
+        if (m_merge.hasFatigue()) atomicFile::writeOrExit(folder + "/" + c.name + "_life.svg", graphs.life(c));
+    }
+    atomicFile::writeOrExit(folder + "/report.html", html());
+}
+
+}  // namespace kelva

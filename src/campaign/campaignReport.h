@@ -1,0 +1,32 @@
+// The graphs of a campaign as SVG files and report.html: one self-contained
+// page (graphs inline, no scripts, no links out) that a designer can send on,
+// with per line the largest tension and its case, point and time, the
+// shortest fatigue life with its point and top case, the most probable
+// maximum of every condition, the cases and every graph.
+#pragma once
+
+#include <string>
+
+#include "campaign/campaignMerge.h"
+
+namespace kelva {
+
+class campaignReport {
+public:
+    campaignReport(const campaignFile& file, const campaignMerge& merge) : m_file(file), m_merge(merge) {}
+
+    std::string html() const;
+    // The SVG graphs and report.html, written into folder.
+    void writeAll(const std::string& folder) const;
+
+private:
+    std::string tensionTable() const;
+    std::string lifeTable() const;
+    std::string extremesTable() const;
+    std::string casesTable() const;
+
+    const campaignFile& m_file;
+    const campaignMerge& m_merge;
+};
+
+}  // namespace kelva

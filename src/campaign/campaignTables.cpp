@@ -1,0 +1,122 @@
+#include "campaign/campaignTables.h"
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+#include "campaign/atomicFile.h"
+#include "campaign/campaignFile.h"
+
+namespace kelva {
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// The file name alone, so that the tables do not depend on the folder the campaign was run from.
+std::string campaignName(const campaignFile& file) { return std::filesystem::path(file.path()).filename().string(); }
+
+std::string cableHeader(const campaignFile& file, const campaignMerge::cableFigures& c, const std::string& what) {
+    return "% " + c.name + ": " + what + " of campaign " + campaignName(file) + "\n";
+}
+
+}  // namespace
+
+double campaignTables::lifeYears(double annualDamage) {
+    return annualDamage > 0.0 ? 1.0 / annualDamage : std::numeric_limits<double>::infinity();
+}
+
+std::string campaignTables::number(double x) {
+    if (std::isnan(x)) return "NaN";
+    std::ostringstream out;
+    out << x;
+    return out.str();
+}
+
+std::string campaignTables::caseOf(int k) const { return k < 0 ? "-" : m_merge.caseName(k); }
+
+std::string campaignTables::envelope(const campaignMerge::cableFigures& c) const {
+    std::string out = cableHeader(m_file, c, "tension envelope over every case");
+    out += "% s[m]\tTmax[N]\tcaseTmax\ttTmax[s]\tTmin[N]\tcaseTmin\ttTmin[s]\n";
+    for (int j = 0; j < c.points(); ++j) {
+        const campaignMerge::extreme& hi = c.maximum[j];
+        const campaignMerge::extreme& lo = c.minimum[j];
+        const bool none = hi.caseIndex < 0;
+        out += number(c.arcLength[j]) + "\t" + number(none ? notANumber : hi.value) + "\t" + caseOf(hi.caseIndex) +
+               "\t" + number(none ? notANumber : hi.time) + "\t" + number(none ? notANumber : lo.value) + "\t" +
+               caseOf(lo.caseIndex) + "\t" + number(none ? notANumber : lo.time) + "\n";
+    }
+    return out;
+}
+
+std::string campaignTables::fatigue(const campaignMerge::cableFigures& c) const {
+    std::string out = cableHeader(m_file, c, "annual fatigue damage, sum of damage * 3600 * hours / duration,");
+    out += "% s[m]\tannualDamage\tlife[years]\ttopCase\n";
+    for (int j = 0; j < c.points(); ++j)
+        out += number(c.arcLength[j]) + "\t" + number(c.annualDamage[j]) + "\t" +
+               number(lifeYears(c.annualDamage[j])) + "\t" + caseOf(c.topCase[j]) + "\n";
+    return out;
+}
+
+std::string campaignTables::pooled(const campaignMerge::cableFigures& c, const campaignMerge::groupFigures& g) const {
+    std::string out = cableHeader(m_file, c, "tension over all output times of the " + std::to_string(g.cases) +
+                                                 " cases of group " + g.group);
+    out += "% s[m]\tsamples\tTmean[N]\tTstd[N]\tTmin[N]\tTmax[N]\n";
+    for (int j = 0; j < c.points(); ++j) {
+        const rangeStatistics::accumulator& a = g.pooled[j];
+        const bool none = a.count == 0;
+        out += number(c.arcLength[j]) + "\t" + std::to_string(a.count) + "\t" + number(none ? notANumber : a.mean) +
+               "\t" + number(a.standardDeviation()) + "\t" + number(none ? notANumber : a.minimum) + "\t" +
+               number(none ? notANumber : a.maximum) + "\n";
+    }
+    return out;
+}
+
+std::string campaignTables::extremes(const campaignMerge::cableFigures& c,
+                                     const campaignMerge::groupFigures& g) const {
+    std::string out = cableHeader(m_file, c, "Gumbel fit by moments of the maxima of the seeds of group " + g.group);
+    out += "% s[m]\tseeds\tmeanMax[N]\tstdMax[N]\tMPM[N]\tbeta[N]\tlargest[N]\n";
+    for (int j = 0; j < c.points(); ++j) {
+        const gumbelFit& e = g.extremes[j];
+        out += number(c.arcLength[j]) + "\t" + std::to_string(e.seeds) + "\t" + number(e.meanMax) + "\t" +
+               number(e.stdMax) + "\t" + number(e.mpm) + "\t" + number(e.beta) + "\t" + number(e.largest) + "\n";
+    }
+    return out;
+}
+
+std::string campaignTables::ends() const {
+    const bool fatigue = m_merge.hasFatigue();
+    std::string out = "% Cable ends over every case of campaign " + campaignName(m_file) + "\n";
+    out += std::string("% vertex\ts[m]\tTmax[N]\tcaseTmax") + (fatigue ? "\tannualDamage\tlife[years]" : "") +
+           "\t% cable end\n";
+    for (const campaignMerge::cableFigures& c : m_merge.cables()) {
+        if (c.points() == 0) continue;
+        const int rows[2][2] = {{0, c.startVertex}, {c.points() - 1, c.endVertex}};
+        const char* names[2] = {"start", "end"};
+        for (int e = 0; e < 2; ++e) {
+            const int j = rows[e][0];
+            const campaignMerge::extreme& hi = c.maximum[j];
+            out += std::to_string(rows[e][1]) + "\t" + number(c.arcLength[j]) + "\t" +
+                   number(hi.caseIndex < 0 ? notANumber : hi.value) + "\t" + caseOf(hi.caseIndex);
+            if (fatigue) out += "\t" + number(c.annualDamage[j]) + "\t" + number(lifeYears(c.annualDamage[j]));
+            out += "\t% " + c.name + " " + names[e] + "\n";
+        }
+    }
+    return out;
+}
+
+void campaignTables::writeAll(const std::string& folder) const {
+    for (const campaignMerge::cableFigures& c : m_merge.cables()) {
+        const std::string prefix = folder + "/" + c.name;
+        atomicFile::writeOrExit(prefix + "_envelope.dat", envelope(c));
+        if (m_merge.hasFatigue()) atomicFile::writeOrExit(prefix + "_fatigue.dat", fatigue(c));
+        for (const campaignMerge::groupFigures& g : c.groups) {
+            atomicFile::writeOrExit(prefix + "_pooled_" + g.group + ".dat", pooled(c, g));
+            if (!g.extremes.empty()) atomicFile::writeOrExit(prefix + "_extremes_" + g.group + ".dat", extremes(c, g));
+        }
+    }
+    atomicFile::writeOrExit(folder + "/campaign_ends.dat", ends());
+}
+
+}  // namespace kelva

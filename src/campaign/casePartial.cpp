@@ -1,0 +1,174 @@
+#include "campaign/casePartial.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "campaign/atomicFile.h"
+#include "statistics/fatigueStatistics.h"
+
+namespace kelva {
+
+namespace {
+
+const char* const magic = "kelvaPost partial results 1";
+
+std::string hex(double x) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%a", x);
+    return buffer;
+}
+
+// Tokens of the body after the fingerprint; any failure leaves ok false.
+class tokens {
+public:
+    explicit tokens(std::istream& in) : m_in(in) {}
+    std::string word() {
+        std::string w;
+        if (!(m_in >> w)) ok = false;
+        return w;
+    }
+    double number() {
+        const std::string w = word();
+        char* end = nullptr;
+        const double x = std::strtod(w.c_str(), &end);
+        if (w.empty() || *end != '\0') ok = false;
+        return x;
+    }
+    long integer() { return static_cast<long>(number()); }
+    void expect(const char* key) {
+        if (word() != key) ok = false;
+    }
+    bool ok = true;
+
+private:
+    std::istream& m_in;
+};
+
+void writePoint(std::ostream& out, const cablePartial& c, int j, bool fatigue) {
+    const rangeStatistics::accumulator& a = c.tension[j];
+    out << hex(c.arcLength[j]) << ' ' << a.count << ' ' << a.nanCount << ' ' << hex(a.mean) << ' '
+        << hex(a.sumOfSquares) << ' ' << hex(a.minimum) << ' ' << hex(a.timeOfMinimum) << ' ' << hex(a.maximum)
+        << ' ' << hex(a.timeOfMaximum);
+    if (fatigue) {
+        const fatiguePartial& f = c.fatigue[j];
+        out << ' ' << hex(f.damage) << ' ' << hex(f.poweredRanges) << ' ' << hex(f.cycles) << ' ' << hex(f.maxRange);
+    }
+    out << '\n';
+}
+
+bool readCable(tokens& in, cablePartial& c, bool fatigue) {
+    in.expect("cable");
+    c.name = in.word();
+    c.startVertex = static_cast<int>(in.integer());
+    c.endVertex = static_cast<int>(in.integer());
+    const long points = in.integer();
+    if (!in.ok || points < 0) return false;
+    for (long j = 0; j < points && in.ok; ++j) {
+        c.arcLength.push_back(in.number());
+        rangeStatistics::accumulator a;
+        a.count = in.integer();
+        a.nanCount = in.integer();
+        a.mean = in.number();
+        a.sumOfSquares = in.number();
+        a.minimum = in.number();
+        a.timeOfMinimum = in.number();
+        a.maximum = in.number();
+        a.timeOfMaximum = in.number();
+        c.tension.push_back(a);
+        if (!fatigue) continue;
+        fatiguePartial f;
+        f.damage = in.number();
+        f.poweredRanges = in.number();
+        f.cycles = in.number();
+        f.maxRange = in.number();
+        c.fatigue.push_back(f);
+    }
+    return in.ok;
+}
+
+// The fingerprint block: its line count, then its lines.
+bool readHeader(std::istream& in, std::string& fingerprint) {
+    std::string line;
+    if (!std::getline(in, line) || line != magic) return false;
+    if (!std::getline(in, line) || line.rfind("fingerprint ", 0) != 0) return false;
+    const long count = std::strtol(line.c_str() + 12, nullptr, 10);
+    for (long i = 0; i < count; ++i) {
+        if (!std::getline(in, line)) return false;
+        fingerprint += line + "\n";
+    }
+    return true;
+}
+
+long lineCount(const std::string& text) {
+    long n = 0;
+    for (const char c : text) n += c == '\n';
+    return n;
+}
+
+}  // namespace
+
+casePartial casePartial::of(const std::vector<rangeStatistics>& ranges,
+                            const std::vector<fatigueStatistics>& fatigue) {
+    casePartial p;
+    p.hasFatigue = !fatigue.empty();
+    if (!ranges.empty()) {
+        p.times = ranges.front().times();
+        p.firstTime = ranges.front().firstTime();
+        p.lastTime = ranges.front().lastTime();
+    }
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        const rangeStatistics& r = ranges[k];
+        cablePartial c{r.cableName(), r.startVertex(), r.endVertex(), r.arcLength(), {}, {}};
+        for (int j = 0; j < r.points(); ++j) {
+            c.tension.push_back(r.at(rangeStatistics::tension, j));
+            if (!p.hasFatigue) continue;
+            const cycleSums s = fatigue[k].sums(j);
+            const double damage = fatigue[k].at(j).damage;
+            // A point without values has NaN damage; it adds nothing to the campaign.
+            c.fatigue.push_back({damage == damage ? damage : 0.0, s.poweredRanges(), s.cycles(), s.maxRange()});
+        }
+        p.cables.push_back(std::move(c));
+    }
+    return p;
+}
+
+std::string casePartial::text() const {
+    std::ostringstream out;
+    out << magic << "\nfingerprint " << lineCount(fingerprint) << "\n" << fingerprint;
+    out << "times " << times << ' ' << hex(firstTime) << ' ' << hex(lastTime) << "\nfatigue " << hasFatigue
+        << "\ncables " << cables.size() << "\n";
+    for (const cablePartial& c : cables) {
+        out << "cable " << c.name << ' ' << c.startVertex << ' ' << c.endVertex << ' ' << c.points() << "\n";
+        for (int j = 0; j < c.points(); ++j) writePoint(out, c, j, hasFatigue);
+    }
+    out << "end\n";
+    return out.str();
+}
+
+bool casePartial::write(const std::string& path) const { return atomicFile::write(path, text()); }
+
+std::optional<casePartial> casePartial::read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    casePartial p;
+    if (!in || !readHeader(in, p.fingerprint)) return std::nullopt;
+    tokens t(in);
+    t.expect("times");
+    p.times = static_cast<int>(t.integer());
+    p.firstTime = t.number();
+    p.lastTime = t.number();
+    t.expect("fatigue");
+    p.hasFatigue = t.integer() != 0;
+    t.expect("cables");
+    const long count = t.integer();
+    for (long k = 0; k < count && t.ok; ++k) {
+        cablePartial c;
+        if (readCable(t, c, p.hasFatigue)) p.cables.push_back(std::move(c));
+    }
+    t.expect("end");
+    if (!t.ok) return std::nullopt;
+    return p;
+}
+
+}  // namespace kelva

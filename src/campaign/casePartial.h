@@ -1,0 +1,58 @@
+// The mergeable partial results of one case: per cable and point the running
+// tension statistics (count, mean, sum of squared deviations, extremes and
+// their times) and, with fatigue, the cycle sums and the damage, plus the
+// run's times. Stored as text with every double in hexadecimal floating
+// form, so that reading gives back exactly the bits that were written; the
+// file starts with the fingerprint it was made under and ends with a closing
+// line, and is replaced atomically, so a run killed while writing never
+// leaves a file that reads as complete.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/rangeStatistics.h"
+
+namespace kelva {
+
+class fatigueStatistics;
+
+struct fatiguePartial {
+    double damage = 0.0;
+    double poweredRanges = 0.0;  // sum of count * range^m, N^m
+    double cycles = 0.0;
+    double maxRange = 0.0;
+};
+
+struct cablePartial {
+    std::string name;
+    int startVertex = 0;
+    int endVertex = 0;
+    std::vector<double> arcLength;                         // m, per point
+    std::vector<rangeStatistics::accumulator> tension;     // N, per point
+    std::vector<fatiguePartial> fatigue;                   // per point; empty without fatigue
+    int points() const { return static_cast<int>(arcLength.size()); }
+};
+
+struct casePartial {
+    std::string fingerprint;  // what the results were made from; see caseFingerprint
+    int times = 0;
+    double firstTime = 0.0;
+    double lastTime = 0.0;
+    bool hasFatigue = false;
+    std::vector<cablePartial> cables;
+
+    double duration() const { return lastTime - firstTime; }
+
+    // fatigue is empty, or holds one entry per range in the same cable order.
+    static casePartial of(const std::vector<rangeStatistics>& ranges, const std::vector<fatigueStatistics>& fatigue);
+
+    std::string text() const;
+    // Written to a temporary file beside path and renamed over it; false when that failed.
+    bool write(const std::string& path) const;
+    // Nothing when the file is missing, incomplete or not a partial-results file.
+    static std::optional<casePartial> read(const std::string& path);
+};
+
+}  // namespace kelva

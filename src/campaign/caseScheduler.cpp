@@ -1,0 +1,92 @@
+#include "campaign/caseScheduler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <iostream>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "input/printer.h"
+
+namespace kelva {
+
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+// The running program, whatever name or folder it was started by.
+const char* const selfPath = "/proc/self/exe";
+
+void drawProgress(int done, int total, clock::time_point started) {
+    const double elapsed = std::chrono::duration<double>(clock::now() - started).count();
+    std::fprintf(stderr, "\rCampaign: %d of %d cases done, %.1f s elapsed", done, total, elapsed);
+    std::fflush(stderr);
+}
+
+int exitCodeOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return 1;
+}
+
+}  // namespace
+
+int caseScheduler::start(int caseIndex) const {
+    const std::vector<std::string> arguments = m_arguments(caseIndex);
+    const std::string log = m_logOf(caseIndex);
+    std::cout.flush();
+    std::cerr.flush();
+    const pid_t pid = ::fork();
+    if (pid < 0) printer::fatalMessage("FATAL ERROR: Could not start a process for a campaign case");
+    if (pid > 0) return pid;
+    // The child: messages to the case's log, then this program again.
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        ::dup2(fd, STDOUT_FILENO);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+    std::vector<char*> argv;
+    static char name[] = "kelvaPost.x";
+    argv.push_back(name);
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(selfPath, argv.data());
+    std::perror("kelvaPost.x: could not start a campaign case");
+    ::_exit(127);
+}
+
+std::vector<caseScheduler::outcome> caseScheduler::run(const std::vector<int>& cases, int jobs) const {
+    const bool showProgress = ::isatty(STDERR_FILENO) != 0;
+    const clock::time_point started = clock::now();
+    std::map<pid_t, int> running;  // process id -> case
+    std::vector<outcome> failed;
+    std::size_t next = 0;
+    int done = 0;
+    const int total = static_cast<int>(cases.size());
+    if (showProgress) drawProgress(done, total, started);
+    while (next < cases.size() || !running.empty()) {
+        while (next < cases.size() && static_cast<int>(running.size()) < std::max(1, jobs)) {
+            running[start(cases[next])] = cases[next];
+            ++next;
+        }
+        int status = 0;
+        const pid_t pid = ::waitpid(-1, &status, 0);
+        if (pid < 0) break;  // no child left to wait for
+        const auto child = running.find(pid);
+        if (child == running.end()) continue;
+        const int code = exitCodeOf(status);
+        if (code != 0) failed.push_back({child->second, code});
+        running.erase(child);
+        ++done;
+        if (showProgress) drawProgress(done, total, started);
+    }
+    if (showProgress) std::fputc('\n', stderr);
+    std::sort(failed.begin(), failed.end(), [](const outcome& a, const outcome& b) { return a.caseIndex < b.caseIndex; });
+    return failed;
+}
+
+}  // namespace kelva

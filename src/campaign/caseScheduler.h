@@ -1,0 +1,37 @@
+// Runs cases of a campaign in child processes of this program, at most
+// `jobs` at once: each child is kelvaPost.x itself, started for one case with
+// -case K, so that the model's class-wide state never mixes two cases. A
+// child's messages go to a log file in its case folder. While it runs, a
+// progress line on standard error (when that is a terminal) counts the cases
+// done and the time elapsed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelva {
+
+class caseScheduler {
+public:
+    struct outcome {
+        int caseIndex;
+        int exitCode;  // 128 + signal for a child ended by a signal
+    };
+
+    // arguments(K) gives the argument list of case K's child (after the program
+    // name); logOf(K) the file its standard output and error go to.
+    caseScheduler(std::function<std::vector<std::string>(int)> arguments, std::function<std::string(int)> logOf)
+        : m_arguments(std::move(arguments)), m_logOf(std::move(logOf)) {}
+
+    // Runs the cases, in the order given, and returns every failed one, sorted.
+    std::vector<outcome> run(const std::vector<int>& cases, int jobs) const;
+
+private:
+    int start(int caseIndex) const;  // returns the child's process id
+
+    std::function<std::vector<std::string>(int)> m_arguments;
+    std::function<std::string(int)> m_logOf;
+};
+
+}  // namespace kelva

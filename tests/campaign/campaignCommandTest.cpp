@@ -1,0 +1,257 @@
+// The campaign command end to end on results folders whose tension is the
+// same at every point and known in every record: envelope, annual damage and
+// Gumbel figures against hand-computed values, pooled statistics against one
+// pass over a folder holding all the records, byte-identical outputs for
+// every -j, -case and -merge, and resuming after a partial or killed run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fcntl.h>
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "campaign/campaignCase.h"
+
+namespace kelva {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+// T-N curve (aD 1e6, m 1) on 1 mm^2: the damage of a case is its sum of
+// count * range in N, divided by 1e6.
+const std::vector<std::string> fatigueOptions = {"-range", "-fatigue", "-tn", "(1e6,1)", "-area", "1e-6"};
+
+void expectRow(const std::vector<double>& row, const std::vector<double>& expected, const std::string& what) {
+    ASSERT_EQ(row.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < row.size(); ++i)
+        EXPECT_NEAR(row[i], expected[i], 5e-6 * std::abs(expected[i]) + 1e-9) << what << " column " << i;
+}
+
+// Tensions (EA = 1e6 N): A 1000, 3000, 1000 over 2 s; B 2000, 5000, 2000, 5000,
+// 2000 over 4 s; C 4000, 1500 over 1 s.
+class handComputedCampaign : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c.addFolder("A", {0, 1, 2}, {1e-3, 3e-3, 1e-3});
+        c.addFolder("B", {0, 1, 2, 3, 4}, {2e-3, 5e-3, 2e-3, 5e-3, 2e-3});
+        c.addFolder("C", {0, 1}, {4e-3, 1.5e-3});
+        c.writeCampaign("# name folder hours group\nA A 10 g1\nB B 20 g1\nC C 5 g2\n");
+    }
+    campaignCase c;
+};
+
+TEST_F(handComputedCampaign, envelopeAnnualDamageAndGumbelFit) {
+    const runResult r = c.run(fatigueOptions);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    const std::vector<std::string> envelope = readLines(c.output("cable1_envelope.dat"));
+    ASSERT_GE(envelope.size(), 3u);
+    EXPECT_EQ(envelope[1], "% s[m]\tTmax[N]\tcaseTmax\ttTmax[s]\tTmin[N]\tcaseTmin\ttTmin[s]");
+    // The largest tension is B's at t = 1; the smallest is A's 1000 N at t = 0.
+    for (std::size_t i = 2; i < envelope.size(); ++i) {
+        const std::string row = envelope[i];
+        EXPECT_NE(row.find("\t5000\tB\t1\t1000\tA\t0"), std::string::npos) << row;
+    }
+
+    // Rainflow sums of count * range: A one cycle of 2000, B two of 3000, C half a
+    // cycle of 2500, so damages 2e-3, 6e-3 and 1.25e-3; a year holds
+    // 2e-3 * 3600 * 10 / 2 + 6e-3 * 3600 * 20 / 4 + 1.25e-3 * 3600 * 5 / 1 = 166.5.
+    const table fatigue = readTable(c.output("cable1_fatigue.dat"));
+    ASSERT_FALSE(fatigue.rows.empty());
+    EXPECT_EQ(fatigue.header.back(), "% s[m]\tannualDamage\tlife[years]\ttopCase");
+    for (const std::string& row : readLines(c.output("cable1_fatigue.dat")))
+        if (row[0] != '%') {
+            EXPECT_EQ(row.substr(row.find('\t')), "\t166.5\t0.00600601\tB");
+        }
+
+    // Group g1: maxima 3000 and 5000; mean 4000, s 1414.214, beta 1102.658, MPM 3363.529.
+    const table extremes = readTable(c.output("cable1_extremes_g1.dat"));
+    EXPECT_EQ(extremes.header.back(), "% s[m]\tseeds\tmeanMax[N]\tstdMax[N]\tMPM[N]\tbeta[N]\tlargest[N]");
+    for (const std::vector<double>& row : extremes.rows)
+        expectRow(row, {row[0], 2, 4000, 1414.21356, 3363.52865, 1102.65779, 5000}, "extremes");
+    EXPECT_FALSE(fs::exists(c.output("cable1_extremes_g2.dat")));  // a single seed has no spread
+
+    // Pooled g1: the 8 tensions of A and B, mean 2625 and deviation 1494.783.
+    for (const std::vector<double>& row : readTable(c.output("cable1_pooled_g1.dat")).rows)
+        expectRow(row, {row[0], 8, 2625, 1494.78259, 1000, 5000}, "pooled");
+
+    const std::vector<std::string> ends = readLines(c.output("campaign_ends.dat"));
+    ASSERT_EQ(ends.size(), 4u);
+    EXPECT_EQ(ends[2], "1\t0\t5000\tB\t166.5\t0.00600601\t% cable1 start");
+    EXPECT_EQ(ends[3], "2\t100\t5000\tB\t166.5\t0.00600601\t% cable1 end");
+}
+
+TEST_F(handComputedCampaign, rangeAloneWritesNoFatigue) {
+    ASSERT_EQ(c.run({"-range"}).exitCode, 0);
+    EXPECT_TRUE(fs::exists(c.output("cable1_envelope.dat")));
+    EXPECT_FALSE(fs::exists(c.output("cable1_fatigue.dat")));
+    EXPECT_EQ(readLines(c.output("campaign_ends.dat"))[1], "% vertex\ts[m]\tTmax[N]\tcaseTmax\t% cable end");
+}
+
+TEST(campaignMergeTest, poolsAsOnePassOverAllRecords) {
+    campaignCase c;
+    const std::vector<double> strains = {1.3e-3, 4.1e-3, 0.7e-3, 2.9e-3, 4.1e-3, 1.1e-3, 3.3e-3};
+    c.addFolder("first", {0, 1, 2}, {strains.begin(), strains.begin() + 3});
+    c.addFolder("second", {3, 4, 5, 6}, {strains.begin() + 3, strains.end()});
+    c.addFolder("all", {0, 1, 2, 3, 4, 5, 6}, strains);
+    c.writeCampaign("first first 1 sea\nsecond second 1 sea\n");
+    ASSERT_EQ(c.run({"-range"}).exitCode, 0);
+    ASSERT_EQ(runProgram({c.dir.file("all"), "-range"}).exitCode, 0);
+    // One pass: s, Tmin, tTmin, Tmean, Tstd, Tmax, tTmax, then strain columns.
+    const table one = readTable(c.dir.file("all/processed/cable1_range.dat"));
+    const table pooled = readTable(c.output("cable1_pooled_sea.dat"));
+    const table envelope = readTable(c.output("cable1_envelope.dat"));
+    ASSERT_EQ(one.rows.size(), pooled.rows.size());
+    for (std::size_t j = 0; j < one.rows.size(); ++j) {
+        const std::vector<double>& o = one.rows[j];
+        expectRow(pooled.rows[j], {o[0], 7, o[3], o[4], o[1], o[5]}, "pooled row " + std::to_string(j));
+        // The first time of the maximum (4.1e-3 at t = 1 and t = 4) and of the minimum.
+        EXPECT_EQ(envelope.rows[j][3], o[6]);
+        EXPECT_EQ(envelope.rows[j][6], o[2]);
+    }
+}
+
+// Five cases; the first is far longer, so with several jobs it finishes last.
+class fiveCases : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<double> times, strains;
+        for (int k = 0; k < 3000; ++k) {
+            times.push_back(0.5 * k);
+            strains.push_back(2e-3 + 1e-3 * std::sin(0.37 * k) * std::cos(0.011 * k));
+        }
+        c.addFolder("long", times, strains);
+        std::string text = "long long 100 hs1\n";
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = "s" + std::to_string(i);
+            c.addFolder(name, {0, 0.5, 1, 1.5}, {1e-3, (2.0 + i) * 1e-3, 1.5e-3, 1e-3 * (1 + i % 2)});
+            text += name + " " + name + " " + std::to_string(10 * i) + (i < 2 ? " hs1\n" : " hs2\n");
+        }
+        c.writeCampaign(text);
+    }
+
+    std::vector<std::pair<std::string, std::string>> merged() const { return filesIn(c.output("")); }
+
+    campaignCase c;
+};
+
+TEST_F(fiveCases, sameBytesForEveryJobCountAndForCasesAndMerge) {
+    std::vector<std::string> options = fatigueOptions;
+    options.insert(options.end(), {"-j", "1"});
+    ASSERT_EQ(c.run(options).exitCode, 0);
+    const auto reference = merged();
+    ASSERT_EQ(reference.size(), 10u);  // envelope, fatigue, 2 graphs, 2 pooled, 2 extremes, ends, report
+    for (const std::string jobs : {"2", "5"}) {
+        options.back() = jobs;
+        options.push_back("-force");
+        ASSERT_EQ(c.run(options).exitCode, 0);
+        options.pop_back();
+        EXPECT_EQ(merged(), reference) << "-j " << jobs;
+    }
+    fs::remove_all(c.output(""));
+    for (int k = 4; k >= 0; --k) {
+        std::vector<std::string> one = fatigueOptions;
+        one.insert(one.end(), {"-case", std::to_string(k)});
+        ASSERT_EQ(c.run(one).exitCode, 0);
+    }
+    std::vector<std::string> merge = fatigueOptions;
+    merge.push_back("-merge");
+    ASSERT_EQ(c.run(merge).exitCode, 0);
+    EXPECT_EQ(merged(), reference) << "-case and -merge";
+}
+
+TEST_F(fiveCases, mergeNamesEveryMissingCase) {
+    for (const char* k : {"0", "3"}) ASSERT_EQ(c.run({"-range", "-case", k}).exitCode, 0);
+    const runResult r = c.run({"-range", "-merge"});
+    EXPECT_EQ(r.exitCode, 1);
+    for (const char* missing : {"case 1 (s0, line 2): missing", "case 2 (s1, line 3): missing", "case 4 (s3, line 5)"})
+        EXPECT_NE(r.output.find(missing), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("case 0"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("case 3"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(c.output("report.html")));
+}
+
+TEST_F(fiveCases, resumesOnlyWhatIsMissingOrChanged) {
+    ASSERT_EQ(c.run({"-range", "-j", "2"}).exitCode, 0);
+    const auto reference = merged();
+    // A removed partial, one cut short as a writer without the atomic rename
+    // would leave it, a changed results folder, and a changed option.
+    fs::remove(c.output("cases/s0/partial.txt"));
+    const std::string cut = readText(c.output("cases/s1/partial.txt"));
+    writeText(c.output("cases/s1/partial.txt"), cut.substr(0, cut.size() / 2));
+    fs::last_write_time(c.dir.file("s2/time.dat"), fs::file_time_type::clock::now() + std::chrono::seconds(5));
+    runResult r = c.run({"-range", "-j", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("5 cases, 2 up to date, 3 to run"), std::string::npos) << r.output;
+    EXPECT_EQ(merged(), reference);
+    r = c.run({"-range", "-j", "2"});
+    EXPECT_NE(r.output.find("5 cases, 5 up to date, 0 to run"), std::string::npos) << r.output;
+    r = c.run({"-range", "-j", "2", "-force"});
+    EXPECT_NE(r.output.find("5 cases, 0 up to date, 5 to run"), std::string::npos) << r.output;
+    r = c.run({"-range", "-times", "(0,0.5,1)", "-j", "2"});
+    EXPECT_NE(r.output.find("5 cases, 0 up to date, 5 to run"), std::string::npos) << r.output;
+}
+
+TEST_F(fiveCases, aFailedCaseIsNamedAndNothingIsMerged) {
+    // Folders that pass the campaign file's check: one without its records,
+    // one whose case holds no cable.
+    fs::create_directories(c.dir.file("norecords"));
+    for (const char* file : {"setup.txt", "time.dat"})
+        fs::copy_file(c.dir.file("s0/") + file, c.dir.file("norecords/") + file);
+    fs::create_directories(c.dir.file("empty"));
+    writeText(c.dir.file("empty/setup.txt"), "");
+    writeText(c.dir.file("empty/time.dat"), "");
+    writeText(c.campaignFile(), readText(c.campaignFile()) + "norecords norecords 1 hs2\nempty empty 1 hs2\n");
+    const runResult r = c.run({"-range", "-j", "2"});
+    EXPECT_EQ(r.exitCode, 1);
+    for (const char* failed : {"Case 5 (norecords) failed with exit code 1", "Case 6 (empty) failed with exit code 1"})
+        EXPECT_NE(r.output.find(failed), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(c.output("report.html")));
+    EXPECT_NE(readText(c.output("cases/norecords/log.txt")).find("Could not read record"), std::string::npos);
+    EXPECT_NE(readText(c.output("cases/empty/log.txt")).find("holds no cable"), std::string::npos);
+    // The good cases keep their partial results for the next run.
+    EXPECT_TRUE(fs::exists(c.output("cases/s3/partial.txt")));
+}
+
+// Runs the campaign in its own process group and kills the whole group as
+// soon as the first short case has its partial results.
+void killAfterFirstPartial(const campaignCase& c) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::execl(KELVA_EXE, KELVA_EXE, c.campaignFile().c_str(), "-campaign", "-range", "-j", "2", nullptr);
+        ::_exit(127);
+    }
+    ::setpgid(pid, pid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(c.output("cases/s0/partial.txt")) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ::kill(-pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+TEST_F(fiveCases, aKilledRunFinishesTheMissingCasesOnly) {
+    ASSERT_EQ(c.run({"-range", "-j", "2"}).exitCode, 0);
+    const auto reference = merged();
+    fs::remove_all(c.output(""));
+    killAfterFirstPartial(c);
+    // The long case was still running when its process was killed.
+    ASSERT_FALSE(fs::exists(c.output("report.html")));
+    ASSERT_FALSE(fs::exists(c.output("cases/long/partial.txt")));
+    const runResult r = c.run({"-range", "-j", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find(" 0 up to date"), std::string::npos) << r.output;
+    EXPECT_EQ(merged(), reference);
+}
+
+}  // namespace
+}  // namespace kelva

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs a small campaign on a one-node Slurm cluster started here (by the
+# shipped scripts/slurmCluster.sh) through the shipped job script, and checks
+# that the merged output is byte-identical to a local -j run. Exit code 77,
+# with the reason, when Slurm cannot run on this machine.
+#
+#   slurmCampaignTest.sh <kelvaPost.x> <makeExample> <source folder>
+set -euo pipefail
+exe="$(realpath "$1")"
+makeExample="$(realpath "$2")"
+src="$3"
+work="$(mktemp -d "${TMPDIR:-/tmp}/kelva_slurm.XXXXXX")"
+state="$work/slurm"
+chmod 0755 "$work"  # munged runs as the munge user and must reach its folder inside
+cleanup() {
+  "$src/scripts/slurmCluster.sh" stop "$state" || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+status=0
+"$src/scripts/slurmCluster.sh" start "$state" || status=$?
+if [ "$status" -ne 0 ]; then
+  [ "$status" -eq 77 ] && echo "SKIPPED: Slurm cannot run here (reason above)"
+  exit "$status"
+fi
+export SLURM_CONF="$state/slurm.conf"
+echo "Slurm cluster up: $(sinfo -h -o '%N %T %c CPUs')"
+
+# Two sea states with two seeds each, 30 s of irregular motion per case.
+mkdir -p "$work/results" "$work/local" "$work/cluster"
+lines=""
+for sea in 1 2; do
+  for seed in 1 2; do
+    "$makeExample" "$work/results/hs${sea}s${seed}" irregular "$((10 * sea + seed))" 30 "$sea" >/dev/null
+    lines+="hs${sea}s${seed} ../results/hs${sea}s${seed} $((1000 * sea)) hs${sea}"$'\n'
+  done
+done
+printf '%% name folder hours group\n%s' "$lines" > "$work/local/camp.txt"
+cp "$work/local/camp.txt" "$work/cluster/camp.txt"
+options=(-range -fatigue -diameter 0.07)
+
+"$exe" "$work/local/camp.txt" -campaign "${options[@]}" -j 2 >/dev/null
+
+cd "$work/cluster"
+submitted="$(KELVAPOST="$exe" "$src/scripts/slurmCampaign.sh" camp.txt "${options[@]}")"
+mapfile -t jobs <<< "$submitted"
+merge="${jobs[-1]}"
+all="$(IFS=,; echo "${jobs[*]}")"
+echo "Submitted array job(s) ${jobs[*]:0:${#jobs[@]}-1} and merge job $merge"
+# squeue every 0.2 s until every job has left the queue, at most 120 s.
+for _ in $(seq 600); do
+  [ -z "$(squeue -h -j "$all" 2>/dev/null)" ] && break
+  sleep 0.2
+done
+if [ -n "$(squeue -h -j "$all" 2>/dev/null)" ]; then
+  echo "FAILED: the jobs did not finish within 120 s"; squeue; exit 1
+fi
+state_of() { scontrol show job "$1" | grep -o 'JobState=[A-Z_]*' | sort -u | tr '\n' ' '; }
+echo "Array job: $(state_of "${jobs[0]}")merge job: $(state_of "$merge")"
+[ "$(state_of "$merge")" = "JobState=COMPLETED " ] || { echo "FAILED: the merge job did not complete"; cat kelva*.out; exit 1; }
+
+# Same files, same bytes (the per-case partial results hold their machine's fingerprints).
+local_files="$(cd "$work/local/camp_campaign" && find . -maxdepth 1 -type f | sort)"
+cluster_files="$(cd "$work/cluster/camp_campaign" && find . -maxdepth 1 -type f | sort)"
+[ "$local_files" = "$cluster_files" ] || { echo "FAILED: different files"; diff <(echo "$local_files") <(echo "$cluster_files"); exit 1; }
+for f in $local_files; do
+  cmp "$work/local/camp_campaign/$f" "$work/cluster/camp_campaign/$f" || { echo "FAILED: $f differs"; exit 1; }
+done
+echo "PASSED: $(echo "$local_files" | wc -l) merged files byte-identical to the local -j 2 run"
