@@ -19,6 +19,7 @@
 #include "input/printer.h"
 #include "input/reader.h"
 #include "results/folderLock.h"
+#include "results/storedFile.h"
 #include "statistics/fatigueStatistics.h"
 #include "output/outputFile.h"
 #include "system/mooringSystem.h"
@@ -118,6 +119,9 @@ void writeTables(const std::string& folder, const std::string& endTable, const s
 std::string missingFile(const std::string& folder, const std::string& name, const std::string& role) {
     const std::string path = folder + "/" + name;
     std::error_code ignored;
+    // Something that is not a file under that name (a FIFO would hang the
+    // reads below) is named as such.
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) storedFile::require(path);
     if (!std::filesystem::is_regular_file(path, ignored)) return "it holds no " + name + " (" + role + ").";
     std::ifstream in(path, std::ios::binary);
     if (!in) return "its " + name + " cannot be read.";

@@ -46,6 +46,12 @@ bool warnUnknownOptions(int argc, char** argv) {
 // running, for the report of an exception that escapes it.
 int runCommands(int argc, char** argv, std::string& doing) {
     const bool unknownOption = warnUnknownOptions(argc, argv);
+    // A folder that is not a results folder is named as such before its case is read.
+    for (const commandOption& o : knownOptions())
+        if (o.command && hasCommand(o.name, o.alias, argc, argv)) {
+            requireResultsFolder(argv[1]);
+            break;
+        }
     auto caseReader = std::make_unique<reader>(argv[1]);
     // Checked before any command runs, so a bad fatigue option leaves no file written.
     std::optional<fatigueOptions> fatigue;

@@ -116,12 +116,14 @@ TEST(campaignMergeTest, poolsAsOnePassOverAllRecords) {
     }
 }
 
-// Five cases; the first is far longer, so with several jobs it finishes last.
+// Five cases; the first is far longer (long enough to be still running when
+// a short case is done, even on a loaded machine), so with several jobs it
+// finishes last.
 class fiveCases : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<double> times, strains;
-        for (int k = 0; k < 3000; ++k) {
+        for (int k = 0; k < 20000; ++k) {
             times.push_back(0.5 * k);
             strains.push_back(2e-3 + 1e-3 * std::sin(0.37 * k) * std::cos(0.011 * k));
         }

@@ -70,13 +70,7 @@ const std::vector<folderCase> folderCases = {
          return c.dir.str();
      },
      "it holds no time.dat (the stored times)."},
-    {"timeFileAFolder",
-     [](const commandCase& c) {
-         std::filesystem::remove(c.file("time.dat"));
-         std::filesystem::create_directory(c.file("time.dat"));
-         return c.dir.str();
-     },
-     "it holds no time.dat (the stored times)."},
+    // A time.dat that is a folder, a FIFO or a device is named as such: see the table of notRegularFiles.
     {"noStoredTime",
      [](const commandCase& c) {
          writeText(c.file("time.dat"), " \n\n");

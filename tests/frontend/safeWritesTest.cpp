@@ -127,7 +127,8 @@ TEST(safeWrites, missingFilesAreNeverCreated) {
     fs::remove(c.file("cable1_position.dat"));
     EXPECT_EQ(c.run({"-vtk", "-print", "-range"}).exitCode, 0);
     EXPECT_FALSE(fs::exists(c.file("cable1_position.dat")));
-    for (const char* name : {"cable1.dat", "rigidBody1.dat", "time.dat"}) {
+    // (A folder without time.dat is no results folder: its own message is checked with the folder checks.)
+    for (const char* name : {"cable1.dat", "rigidBody1.dat"}) {
         commandCase d(storedRun());
         fs::remove(d.file(name));
         const runResult result = d.run({"-vtk"});
