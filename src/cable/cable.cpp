@@ -334,4 +334,11 @@ void cable::setConnectionType(int vertex, const std::vector<int>& types) {
     (it->second == 0 ? m_startEnd : m_farEnd).setConnectionTypes(types);
 }
 
+std::vector<double> cable::physicalTensions() {
+    updateTensionMagnitude();
+    std::vector<double> tensions(tensionMagnitude(), tensionMagnitude() + nQ());
+    scaling().makeDimForce(nQ(), tensions.data());
+    return tensions;
+}
+
 }  // namespace kelva

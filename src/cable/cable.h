@@ -98,6 +98,9 @@ public:
     void printSPlot(const std::string& folder);
     // The nodal velocity in physical units (dim * nQ values, component-major).
     void physicalVelocity(double* out) const;
+    // The tension magnitude at every nodal point in physical units: the one
+    // value the VTK files, the XDMF series and the statistics all show.
+    std::vector<double> physicalTensions();
 
     // ---- read access ----
     const std::string& outputName() const { return m_outputName; }

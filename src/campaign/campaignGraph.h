@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "campaign/campaignMerge.h"
-#include "frontend/rangeGraph.h"
+#include "graphs/rangeGraph.h"
 
 namespace kelva {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/rangeStatistics.h"
+#include "statistics/rangeStatistics.h"
 
 namespace kelva {
 

@@ -5,8 +5,7 @@
 #include "cable/cable.h"
 #include "campaign/campaignFile.h"
 #include "frontend/fatigueOptions.h"
-#include "frontend/postProcessingFunctions.h"
-#include "frontend/rangeStatistics.h"
+#include "statistics/rangeStatistics.h"
 #include "frontend/timeKeeper.h"
 #include "input/printer.h"
 #include "input/reader.h"
@@ -41,7 +40,7 @@ casePartial caseRunner::compute(const campaignCase& c, int argc, char** argv,
                 printer::fatalMessage("FATAL ERROR: The mesh of cable " + line.outputName() + " changed in case " +
                                       c.name + ". Exiting kelvaPost.x");
             // Computed once for both statistics, by the path the VTK export takes.
-            const std::vector<double> tensions = postProcessingFunctions::physicalTensions(line);
+            const std::vector<double> tensions = line.physicalTensions();
             ranges[k].add(time, tensions.data(), line.strain());
             if (fatigue) counts[k].add(time, tensions.data());
         }

@@ -5,7 +5,7 @@
 // keep the earlier set's value (and time) on a tie.
 #pragma once
 
-#include "frontend/rangeStatistics.h"
+#include "statistics/rangeStatistics.h"
 
 namespace kelva {
 

@@ -69,19 +69,12 @@ void postProcessingFunctions::printVTKseries(const std::string& outputName, cons
                       [&](std::ostream& out) { printVTKseries(out, cableName, times); });
 }
 
-std::vector<double> postProcessingFunctions::physicalTensions(cable& c) {
-    c.updateTensionMagnitude();
-    std::vector<double> tensions(c.tensionMagnitude(), c.tensionMagnitude() + c.nQ());
-    c.scaling().makeDimForce(c.nQ(), tensions.data());
-    return tensions;
-}
-
 void postProcessingFunctions::printVTK(const std::string& outputName, cable* c, int index) {
     const int n = c->nQ();
     const int dim = globals::m_dimensionNumber;
     std::vector<double> positions(c->nodalState(), c->nodalState() + dim * n);
     c->scaling().makeDimPosition(dim * n, positions.data());
-    const std::vector<double> tensions = physicalTensions(*c);
+    const std::vector<double> tensions = c->physicalTensions();
     printVTK(dim, n, outputName, c->outputName(), positions.data(), tensions.data(), index);
 }
 

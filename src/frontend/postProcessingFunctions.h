@@ -16,10 +16,6 @@ public:
     // <outputName>/VTK/<cable>.vtk.<index> from the cable's current state, in physical units.
     static void printVTK(const std::string& outputName, cable* c, int index);
 
-    // The tension magnitude at every nodal point in newtons, brought up to date
-    // from the cable's tension modes: the values the VTK files and the range
-    // statistics show.
-    static std::vector<double> physicalTensions(cable& c);
 
     // One VTK file of n points. positions holds dim * n values component after
     // component; in two dimensions the second component is the vertical and is

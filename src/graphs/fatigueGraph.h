@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/rangeGraph.h"
+#include "graphs/rangeGraph.h"
 
 namespace kelva {
 

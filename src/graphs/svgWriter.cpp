@@ -42,7 +42,9 @@ void svgWriter::text(std::ostream& out, double x, double y, const std::string& a
 std::string svgWriter::escaped(const std::string& text) { return markupText::xml(text); }
 
 std::string svgWriter::fixed(double x, int decimals) {
-    if (std::abs(x) < 0.5 * std::pow(10.0, -decimals)) x = 0.0;
+    // Beyond 15 digits a fixed-point label is no longer readable (nor exact).
+    if (!(std::abs(x) < 1e15)) return plain(x);
+    if (std::abs(x) < 0.5 * std::pow(10.0, -decimals)) x = 0.0;  // no "-0"
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, x);
     return buffer;

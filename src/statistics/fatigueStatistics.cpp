@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "cable/cable.h"
-#include "frontend/postProcessingFunctions.h"
 #include "input/printer.h"
 
 namespace kelva {
@@ -70,7 +69,7 @@ long fatigueStatistics::add(double time, cable& c) {
     if (c.nQ() != points())
         printer::fatalMessage("FATAL ERROR: The mesh of cable " + c.outputName() +
                               " changed during the fatigue count. Exiting kelvaPost.x");
-    const std::vector<double> tensions = postProcessingFunctions::physicalTensions(c);
+    const std::vector<double> tensions = c.physicalTensions();
     return add(time, tensions.data());
 }
 

@@ -1,7 +1,6 @@
 #include "xdmf/cableFrame.h"
 
 #include "cable/cable.h"
-#include "frontend/postProcessingFunctions.h"
 
 namespace kelva {
 
@@ -25,7 +24,7 @@ cableFrame cableFrame::of(cable& c) {
     std::vector<double> work(c.nodalState(), c.nodalState() + count);
     c.scaling().makeDimPosition(static_cast<int>(count), work.data());
     f.points = xyz(dim, f.n, work.data());
-    f.tension = postProcessingFunctions::physicalTensions(c);
+    f.tension = c.physicalTensions();
     f.strain.assign(c.strain(), c.strain() + f.n);
     c.physicalVelocity(work.data());
     f.velocity = xyz(dim, f.n, work.data());

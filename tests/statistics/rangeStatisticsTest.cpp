@@ -1,6 +1,6 @@
 // The running statistics behind -range: numerically stable mean and deviation
 // far from zero, NaN values left out and counted, and the table they write.
-#include "frontend/rangeStatistics.h"
+#include "statistics/rangeStatistics.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // mean paths placed by one affine map of arc length and tension, inside the
 // plot frame, gaps where a point has no values), and the picture as a browser
 // renders it, which must show the band and the mean line.
-#include "frontend/rangeGraph.h"
+#include "graphs/rangeGraph.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/rangeStatistics.h"
+#include "statistics/rangeStatistics.h"
 #include "support/clientSkip.h"
 #include "support/paramName.h"
 #include "support/testSupport.h"

@@ -1,4 +1,4 @@
-#include "frontend/rangeStatistics.h"
+#include "statistics/rangeStatistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "cable/cable.h"
-#include "frontend/postProcessingFunctions.h"
 #include "input/printer.h"
 
 namespace kelva {
@@ -100,7 +99,7 @@ long rangeStatistics::add(double time, cable& c) {
         printer::fatalMessage("FATAL ERROR: The mesh of cable " + c.outputName() +
                               " changed during the range statistics. Exiting kelvaPost.x");
     // The same path as the VTK export, so both show the same tensions.
-    const std::vector<double> tensions = postProcessingFunctions::physicalTensions(c);
+    const std::vector<double> tensions = c.physicalTensions();
     return add(time, tensions.data(), c.strain());
 }
 

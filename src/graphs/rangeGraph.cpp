@@ -1,4 +1,4 @@
-#include "frontend/rangeGraph.h"
+#include "graphs/rangeGraph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,48 +6,35 @@
 #include <iomanip>
 #include <sstream>
 
-#include "frontend/rangeStatistics.h"
+#include "graphs/svgWriter.h"
 #include "output/markupText.h"
 #include "output/outputFile.h"
+#include "statistics/rangeStatistics.h"
 
 namespace kelva {
 
 namespace {
 
-// Picture and plot area in pixels: room on the left for the tension labels,
-// on top for the title and the legend, below for the arc-length labels.
-constexpr double width = 960.0;
-constexpr double height = 600.0;
-constexpr double plotLeft = 96.0;
-constexpr double plotRight = 924.0;
-constexpr double plotTop = 96.0;
-constexpr double plotBottom = 528.0;
+// The frame every graph shares.
+constexpr double width = svgWriter::width;
+constexpr double height = svgWriter::height;
+constexpr double plotLeft = svgWriter::plotLeft;
+constexpr double plotRight = svgWriter::plotRight;
+constexpr double plotTop = svgWriter::plotTop;
+constexpr double plotBottom = svgWriter::plotBottom;
 constexpr int sTicks = 8;
 constexpr int tensionTicks = 6;
 constexpr double headroom = 0.05;             // of the tension range, above and below the band
 constexpr double singlePointHalfWidth = 4.0;  // a point without neighbours is drawn this wide
 
-const char* const font = "DejaVu Sans, Liberation Sans, Arial, Helvetica, sans-serif";
+const char* const font = svgWriter::font;
 const char* const bandFill = "#9ecae1";
 const char* const bandEdge = "#4292c6";
 const char* const meanColour = "#08306b";
 const char* const maximumColour = "#cb181d";
 
-// As the tables write it.
-std::string plain(double x) {
-    std::ostringstream out;
-    out << x;
-    return out.str();
-}
-
-std::string fixed(double x, int decimals) {
-    // Beyond 15 digits a fixed-point label is no longer readable (nor exact).
-    if (!(std::abs(x) < 1e15)) return plain(x);
-    if (std::abs(x) < 0.5 * std::pow(10.0, -decimals)) x = 0.0;  // no "-0"
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, x);
-    return text;
-}
+std::string (*const plain)(double) = &svgWriter::plain;
+std::string (*const fixed)(double, int) = &svgWriter::fixed;
 
 // About four significant digits, without an exponent or trailing zeros.
 std::string readable(double x) {
@@ -69,11 +56,8 @@ double niceStep(double span, int count) {
     return factor * magnitude;
 }
 
-void text(std::ostream& out, double x, double y, const std::string& anchor, const std::string& style,
-          const std::string& content) {
-    out << "<text x=\"" << x << "\" y=\"" << y << "\" text-anchor=\"" << anchor << "\" " << style << ">" << content
-        << "</text>\n";
-}
+void (*const text)(std::ostream&, double, double, const std::string&, const std::string&, const std::string&) =
+    &svgWriter::text;
 
 }  // namespace
 
