@@ -91,8 +91,7 @@ public:
     // Closes and rewrites the cable's files keeping the records marked in
     // keep; true when every repair succeeded.
     bool printCloseAndClean(const std::string& folder, const std::vector<bool>& keep);
-    // One row per table: tension, strain, strain rate, position, velocity,
-    // tangent, end-point values, s-plot (eight entries; null for a table
+    // One row per table, the tables in nodalTable order (null for a table
     // that is not written).
     void printNodal(double time, std::ostream* const* tables, const numLib& basisSet);
     void printSPlot(const std::string& folder);

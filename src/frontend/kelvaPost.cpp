@@ -29,7 +29,7 @@ namespace kelva {
 namespace {
 
 constexpr int printedVariableCount = 7;  // variables with a -var number
-const int tableCount = static_cast<int>(printVariableNames.size());  // tables per cable
+constexpr int tableCount = nodalTableCount;  // tables per cable
 
 // One level; an existing folder is fine, and a folder that could not be made
 // shows when the first file in it is created.

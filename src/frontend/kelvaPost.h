@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "results/nodalTable.h"
+
 namespace kelva {
 
 class fatigueOptions;
@@ -16,8 +18,7 @@ class reader;
 
 // Names of the printable nodal variables, in switch order; the last one, the
 // s-plot, has no -var number of its own.
-inline const std::vector<std::string> printVariableNames = {"tension",  "strain",  "strainRate",     "position",
-                                                            "velocity", "tangent", "endPointValues", "sPlot"};
+inline const std::vector<std::string> printVariableNames(nodalTableNames.begin(), nodalTableNames.end());
 
 // The 8 print switches chosen by a -var argument such as (1,4,7): numbers 1 to
 // 7 turn on their variable, others are ignored; the s-plot is on whenever some

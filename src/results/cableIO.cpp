@@ -10,6 +10,7 @@
 #include "input/printer.h"
 #include "input/reader.h"
 #include "output/outputFile.h"
+#include "results/nodalTable.h"
 #include "results/textNumbers.h"
 #include "results/textRecordReader.h"
 
@@ -345,29 +346,33 @@ void cable::printEndPoints(std::ostream& out, double time) {
 }
 
 void cable::printNodal(double time, std::ostream* const* tables, const numLib& basisSet) {
+    const auto table = [tables](nodalTable t) { return tables[slot(t)]; };
     const int n = nQ();
     const int D = dim();
-    if (tables[0]) {
+    if (std::ostream* out = table(nodalTable::tension)) {
         bwdTrans(basisSet, mesh(), D, m_tensionVector.data(), m_tensionModes.data());
-        printer::printLine(*tables[0], D * n, time, m_map.forceScale(), m_tensionVector.data());
+        printer::printLine(*out, D * n, time, m_map.forceScale(), m_tensionVector.data());
     }
-    if (tables[1]) printer::printLine(*tables[1], n, time, 1.0, m_strain.data());
-    if (tables[2]) printer::printLine(*tables[2], n, time, 1.0 / m_map.timeScale(), m_strainRate.data());
-    if (tables[3]) printer::printLine(*tables[3], D * n, time, m_map.lengthScale(), m_nodalState.data());
-    if (tables[4]) {
+    if (std::ostream* out = table(nodalTable::strain)) printer::printLine(*out, n, time, 1.0, m_strain.data());
+    if (std::ostream* out = table(nodalTable::strainRate))
+        printer::printLine(*out, n, time, 1.0 / m_map.timeScale(), m_strainRate.data());
+    if (std::ostream* out = table(nodalTable::position))
+        printer::printLine(*out, D * n, time, m_map.lengthScale(), m_nodalState.data());
+    if (std::ostream* out = table(nodalTable::velocity)) {
         std::vector<double> velocity(D * n);
         physicalVelocity(velocity.data());
-        printer::printLine(*tables[4], D * n, time, 1.0, velocity.data());
+        printer::printLine(*out, D * n, time, 1.0, velocity.data());
     }
-    if (tables[5]) printer::printLine(*tables[5], D * n, time, 1.0, m_tangent.data());
-    if (tables[6]) {
+    if (std::ostream* out = table(nodalTable::tangent)) printer::printLine(*out, D * n, time, 1.0, m_tangent.data());
+    if (std::ostream* out = table(nodalTable::endPointValues)) {
         // The end tension is the one the VTK output shows, whichever tables are selected.
         updateTensionMagnitude();
-        printEndPoints(*tables[6], time);
+        printEndPoints(*out, time);
     }
     if (m_adaptiveMesh || time == 0.0) {
         m_nodalScratch = sPlot();
-        if (tables[7]) printer::printLine(*tables[7], n, time, m_map.lengthScale(), m_nodalScratch.data());
+        if (std::ostream* out = table(nodalTable::sPlot))
+            printer::printLine(*out, n, time, m_map.lengthScale(), m_nodalScratch.data());
     }
 }
 
