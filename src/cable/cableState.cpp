@@ -7,6 +7,7 @@
 #include "input/printer.h"
 #include "input/reader.h"
 #include "results/textRecordReader.h"
+#include "results/recordLayout.h"
 
 namespace kelva {
 
@@ -79,8 +80,8 @@ std::string cableState::storageProblem(int nElements, int nModes, const meshSour
     const long long stateValues = 3LL * m_dim * nModes;
     if (stateValues <= std::max<long long>(capacity(), m_caseStateValues) || source.modesFile.empty()) return "";
     // Binary values take 8 bytes; text ones at least a digit and a separator.
-    const long long recordValues = 1 + 4LL * m_dim * nModes;
-    const long long needed = recordValues * (reader::binaryOutput ? 8 : 2);
+    const long long recordValues = recordLayout::modalRecordValues(m_dim, nModes);
+    const long long needed = recordValues * (reader::binaryOutput ? recordLayout::bytesPerValue : 2);
     std::error_code ec;
     const auto held = std::filesystem::file_size(source.modesFile, ec);
     const long long available = ec ? 0 : static_cast<long long>(held);

@@ -13,6 +13,7 @@
 #include "results/nodalTable.h"
 #include "results/textNumbers.h"
 #include "results/textRecordReader.h"
+#include "results/recordLayout.h"
 
 namespace kelva {
 
@@ -175,8 +176,8 @@ void cable::seekRecord(int k) {
             if (!m_meshTotals.built()) m_meshTotals.build(m_meshFile);
             modeTotal = m_meshTotals.modes(k);
         }
-        const long long doubles = (k - 1) + 4LL * dim() * (static_cast<long long>(modeTotal) - nModes());
-        m_modesFile.seekg(static_cast<std::streamoff>(8 * doubles), std::ios::beg);
+        const long long doubles = recordLayout::valuesBefore(k, dim(), static_cast<long long>(modeTotal) - nModes());
+        m_modesFile.seekg(static_cast<std::streamoff>(recordLayout::bytesPerValue * doubles), std::ios::beg);
     } else if (m_adaptiveMesh || k <= 1) {
         m_modesText.seek(0);
         m_modesText.skipLines(k - 1);
@@ -297,7 +298,8 @@ bool cable::printCloseAndClean(const std::string& folder, const std::vector<bool
             for (int k = 0; k < R; ++k) s[k] = components * counts[k] + 1;
             return s;
         };
-        ok = printer::makeBinCausal(base + ".dat", folder, R, keep, sizes(4 * D, modesOf)) && ok;
+        const int perMode = static_cast<int>(recordLayout::valuesPerMode(D));
+        ok = printer::makeBinCausal(base + ".dat", folder, R, keep, sizes(perMode, modesOf)) && ok;
         if (m_printMode == 1) {
             for (const char* name : {"_position", "_velocity", "_tangent", "_tension"})
                 ok = printer::makeBinCausal(base + name + ".dat", folder, R, keep, sizes(D, pointsOf)) && ok;

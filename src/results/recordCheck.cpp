@@ -16,6 +16,7 @@
 #include "input/printer.h"
 #include "results/restartOrder.h"
 #include "results/timeLines.h"
+#include "results/recordLayout.h"
 
 namespace kelva {
 
@@ -100,7 +101,8 @@ void recordCheck::open(const std::string& folder, const std::vector<cable*>& cab
     m_read.clear();
     readTimes(folder + "/time.dat");
     for (const cable* c : cables) {
-        const std::uint64_t values = 1 + 4ULL * c->dim() * static_cast<std::uint64_t>(std::max(c->nModes(), 0));
+        const auto values =
+            static_cast<std::uint64_t>(recordLayout::modalRecordValues(c->dim(), std::max(c->nModes(), 0)));
         const std::string name = folder + "/" + c->outputName();
         if (c->binaryResults())
             add({name + ".dat", c, sizeof(double) * values, 0, name + "_mesh.dat"});
