@@ -72,8 +72,6 @@ void reportIgnoredList(const std::string& flag, double first, int mode) {
               << (mode == 2 ? "the step given with -dt is used." : "every stored time is output.") << std::endl;
 }
 
-// A reload takes a stored time within this distance as the time asked for.
-constexpr double sameTime = 1e-8;
 
 }  // namespace
 
@@ -93,6 +91,7 @@ void timeKeeper::readTimeRange(const std::string& folder) {
         ++storedCount;
         const double step = time - previous;
         if (step > 0.0 && (smallestStep == 0.0 || step < smallestStep)) smallestStep = step;
+        tolerance.addStep(previous, time);
         previous = time;
         in >> std::ws;
     }
@@ -161,7 +160,7 @@ int timeKeeper::walk(mooringSystem& system, const outputAction& action, timeLabe
     double firstStored = 0.0;
     const int count = walkProgress(system, [&](double time, int index) {
         const double stored = system.storedTime();
-        if (!(std::fabs(stored - time) < sameTime)) {
+        if (!tolerance.same(time, stored)) {
             if (moved++ == 0) {
                 firstAsked = time;
                 firstStored = stored;

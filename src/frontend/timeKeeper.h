@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "results/timeTolerance.h"
+
 namespace kelva {
 
 class mooringSystem;
@@ -30,6 +32,8 @@ public:
     double startTime = -1.0;          // first time of time.dat
     double endTime = -1.0;            // last time of time.dat; stays -1 for a single stored time
     double dt = -1.0;                 // step given with -dt
+    // When a time asked for is a stored one: the tolerance the reloads use.
+    timeTolerance tolerance;
 
     // Reads startTime and endTime from <folder>/time.dat; a missing file leaves both at -1.
     void readTimeRange(const std::string& folder);

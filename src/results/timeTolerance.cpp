@@ -13,12 +13,14 @@ double floorAt(double a, double b) { return timeTolerance::relativeFloor * std::
 }  // namespace
 
 timeTolerance::timeTolerance(const std::vector<double>& times) {
-    for (std::size_t i = 1; i < times.size(); ++i) {
-        const double step = std::fabs(times[i] - times[i - 1]);
-        // Infinite steps come from lines without a time; they bound nothing.
-        if (!std::isfinite(step) || step <= floorAt(times[i], times[i - 1])) continue;
-        if (m_step == 0.0 || step < m_step) m_step = step;
-    }
+    for (std::size_t i = 1; i < times.size(); ++i) addStep(times[i - 1], times[i]);
+}
+
+void timeTolerance::addStep(double previous, double next) {
+    const double step = std::fabs(next - previous);
+    // Infinite steps come from lines without a time; they bound nothing.
+    if (!std::isfinite(step) || step <= floorAt(next, previous)) return;
+    if (m_step == 0.0 || step < m_step) m_step = step;
 }
 
 double timeTolerance::at(double t) const {

@@ -22,6 +22,9 @@ public:
     timeTolerance() = default;
     // From the times of time.dat in file order.
     explicit timeTolerance(const std::vector<double>& times);
+    // Takes in one more pair of neighbouring stored times, for readers that
+    // walk time.dat once without keeping its times.
+    void addStep(double previous, double next);
 
     // The tolerance around the stored time t: times closer than it are t.
     double at(double t) const;
