@@ -3,11 +3,11 @@
 # ends with one line per skipped test saying why it was skipped and what to
 # install to run it. KELVA_REQUIRE_CLIENTS=1 (for CI) makes a test whose
 # client program (pvpython, VTK's Python modules, chromium) is missing fail
-# instead of skip.
+# instead of skip. Arguments are passed to CMake (CI gives -DKELVA_WERROR=ON).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
-"$here/scripts/build.sh" "$here/build"
+"$here/scripts/build.sh" "$here/build" "$@"
 report="$here/build/ctest-report.xml"
 rm -f "$report"
 status=0
