@@ -361,7 +361,7 @@ void printFatigue(int argc, char** argv, reader& caseReader, const fatigueOption
               << std::endl;
 }
 
-int reportEscapedError(const std::string& doing) {
+void reportEscapedError(const std::string& doing) {
     std::string what;
     try {
         throw;
@@ -372,8 +372,7 @@ int reportEscapedError(const std::string& doing) {
     } catch (...) {
         what = "an unexpected error";
     }
-    std::cout << "FATAL ERROR: kelvaPost stopped while " << doing << ": " << what << "." << std::endl;
-    return 1;
+    printer::fatalMessage("FATAL ERROR: kelvaPost stopped while " + doing + ": " + what + ".");
 }
 
 }  // namespace kelva

@@ -71,7 +71,7 @@ void printRange(int argc, char** argv, reader& caseReader);
 void printFatigue(int argc, char** argv, reader& caseReader, const fatigueOptions& options);
 // For main, inside a catch block: reports the exception being handled (out of
 // memory, or any other that no part of the program handles) as a fatal error
-// that says what the program was doing, and returns the exit code 1.
-int reportEscapedError(const std::string& doing);
+// that says what the program was doing, and ends the run with exit code 1.
+[[noreturn]] void reportEscapedError(const std::string& doing);
 
 }  // namespace kelva

@@ -100,6 +100,6 @@ int main(int argc, char** argv) {
     try {
         return kelva::runCommands(argc, argv, doing);
     } catch (...) {
-        return kelva::reportEscapedError(doing);
+        kelva::reportEscapedError(doing);
     }
 }
