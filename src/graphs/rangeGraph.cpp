@@ -16,8 +16,6 @@ namespace kelva {
 namespace {
 
 // The frame every graph shares.
-constexpr double width = svgWriter::width;
-constexpr double height = svgWriter::height;
 constexpr double plotLeft = svgWriter::plotLeft;
 constexpr double plotRight = svgWriter::plotRight;
 constexpr double plotTop = svgWriter::plotTop;
@@ -27,7 +25,6 @@ constexpr int tensionTicks = 6;
 constexpr double headroom = 0.05;             // of the tension range, above and below the band
 constexpr double singlePointHalfWidth = 4.0;  // a point without neighbours is drawn this wide
 
-const char* const font = svgWriter::font;
 const char* const bandFill = "#9ecae1";
 const char* const bandEdge = "#4292c6";
 const char* const meanColour = "#08306b";
@@ -126,12 +123,7 @@ rangeGraph::rangeGraph(const rangeStatistics& range) : m_range(range), m_unit{"N
 std::string rangeGraph::svg() const {
     std::ostringstream out;
     out << std::fixed << std::setprecision(2);
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-        << "\" viewBox=\"0 0 " << width << " " << height << "\" font-family=\"" << font << "\">\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
-        << "<defs><clipPath id=\"plotArea\"><rect x=\"" << plotLeft << "\" y=\"" << plotTop << "\" width=\""
-        << plotRight - plotLeft << "\" height=\"" << plotBottom - plotTop << "\"/></clipPath></defs>\n";
+    svgWriter::open(out);
     header(out);
     grid(out);
     band(out);
@@ -139,7 +131,7 @@ std::string rangeGraph::svg() const {
     maximumMarker(out);
     axes(out);
     legend(out);
-    out << "</svg>\n";
+    svgWriter::close(out);
     return out.str();
 }
 
@@ -173,8 +165,7 @@ void rangeGraph::grid(std::ostream& out) const {
 }
 
 void rangeGraph::axes(std::ostream& out) const {
-    out << "<rect id=\"frame\" x=\"" << plotLeft << "\" y=\"" << plotTop << "\" width=\"" << plotRight - plotLeft
-        << "\" height=\"" << plotBottom - plotTop << "\" fill=\"none\" stroke=\"#404040\" stroke-width=\"1\"/>\n";
+    svgWriter::frame(out);
     out << "<g stroke=\"#404040\" stroke-width=\"1\">\n";
     for (const double s : m_s.ticks)
         out << "<line x1=\"" << x(s) << "\" y1=\"" << plotBottom << "\" x2=\"" << x(s) << "\" y2=\""
