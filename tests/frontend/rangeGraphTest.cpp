@@ -215,10 +215,13 @@ svgContent readSvg(const tempFolder& dir, const std::string& path) {
     return c;
 }
 
-bool insideFrame(const svgContent& c, const point& p) {
+::testing::AssertionResult insideFrame(const svgContent& c, const point& p) {
     const double slack = 0.01;
-    return p.first >= c.frame[0] - slack && p.first <= c.frame[0] + c.frame[2] + slack &&
-           p.second >= c.frame[1] - slack && p.second <= c.frame[1] + c.frame[3] + slack;
+    if (p.first >= c.frame[0] - slack && p.first <= c.frame[0] + c.frame[2] + slack &&
+        p.second >= c.frame[1] - slack && p.second <= c.frame[1] + c.frame[3] + slack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "point (" << p.first << ", " << p.second << ") outside frame x " << c.frame[0]
+                                         << " y " << c.frame[1] << " width " << c.frame[2] << " height " << c.frame[3];
 }
 
 bool hasText(const svgContent& c, const std::string& text) {
