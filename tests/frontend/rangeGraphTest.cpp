@@ -320,7 +320,7 @@ TEST(rangeGraph, infiniteTensionsStillGiveAPictureWithTicks) {
 // the mean line's colour.
 const char* const pngCounter = R"(import sys, struct, zlib
 data = open(sys.argv[1], 'rb').read()
-assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+if data[:8] != b'\x89PNG\r\n\x1a\n': sys.exit('not a PNG')
 pos, idat = 8, b''
 while pos < len(data):
     n, kind = struct.unpack('>I4s', data[pos:pos + 8])
@@ -330,7 +330,7 @@ while pos < len(data):
         w, h, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
     elif kind == b'IDAT':
         idat += body
-assert depth == 8 and colour in (2, 6) and interlace == 0, 'unexpected PNG format'
+if depth != 8 or colour not in (2, 6) or interlace != 0: sys.exit('unexpected PNG format')
 raw, bpp = zlib.decompress(idat), 3 if colour == 2 else 4
 stride, prev, i = w * bpp, bytearray(w * bpp), 0
 counts = {'pixels': w * h, 'ink': 0, 'band': 0, 'mean': 0}
