@@ -141,18 +141,15 @@ rangeStatistics sampleRange(const std::string& name) {
     return r;
 }
 
-// Output of a python3 script run on one argument, line by line.
+// Output of a python3 script run on one argument, line by line; a script
+// that hangs is ended after a minute.
 std::vector<std::string> runPython(const tempFolder& dir, const std::string& script, const std::string& argument) {
     writeText(dir.file("check.py"), script);
-    const std::string command = "python3 '" + dir.file("check.py") + "' '" + argument + "' 2>&1";
+    test::runOptions options;
+    options.errToo = true;
+    const test::runResult run = test::runArgs({"timeout", "60", "python3", dir.file("check.py"), argument}, options);
     std::vector<std::string> lines;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return lines;
-    std::string text;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    ::pclose(pipe);
-    std::istringstream in(text);
+    std::istringstream in(run.output);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
