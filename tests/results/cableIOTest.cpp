@@ -80,7 +80,7 @@ TEST(cableIOTest, CleaningWithoutDerivedFilesRewritesOnlyTheModalRecords) {
         std::vector<double> firsts;
         if (binary) {
             const std::vector<double> all = readBinaryFile(fx.file(".dat"));
-            ASSERT_EQ(all.size(), 4u * 241);
+            ASSERT_EQ(all.size(), 4u * 241);  // four records of time + 4 * 3 dimensions * 20 modes
             for (int k = 0; k < 4; ++k) firsts.push_back(all[241 * k + 1]);
         } else {
             for (const std::string& line : readLines(fx.file(".dat"))) firsts.push_back(numbers(line).at(1));
@@ -161,7 +161,7 @@ TEST(cableIOTest, PrintNodalRows) {
     fx.c->printNodal(0.5, tables, fx.lib);
     for (auto& t : files) t.close();
 
-    const int n = 24;
+    const int n = 24;  // points: 20 modes + one added point per element for four elements
     const size_t widths[8] = {1 + 3 * n, 1 + n, 1 + n, 1 + 3 * n, 1 + 3 * n, 1 + 3 * n, 1 + 24, 1 + n};
     std::vector<std::vector<double>> rows(8);
     for (int i = 0; i < 8; ++i) {
@@ -219,7 +219,7 @@ TEST(cableIOTest, EndPointTensionDoesNotDependOnTheTensionTable) {
     fx.c->printNodal(1.0, tables, fx.lib);
     endPoints.close();
     const std::vector<double> row = numbers(readLines(fx.dir.file("endPoints.dat")).at(0));
-    ASSERT_EQ(row.size(), 25u);
+    ASSERT_EQ(row.size(), 25u);  // time, then 12 values (tension, strain, strain rate, 3 x 3 vectors) per end
     EXPECT_NEAR(row[1], 1e4, 0.1);
     EXPECT_NEAR(row[13], 1e4, 0.1);
 }
