@@ -8,16 +8,14 @@
 // depend on what else the machine runs.
 //
 //   bench_campaign [cases [seconds per case [scratch folder]]]
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/testSupport.h"
 
 namespace {
 
@@ -27,41 +25,17 @@ struct measurement {
     int exitCode = -1;
 };
 
-// Runs the program in an intermediate process that waits for it, so that the
-// kernel's peak for waited-for descendants covers the campaign's workers.
+// Runs the program with its output discarded. The kernel's peak for the child
+// covers every process it waited for, so the campaign's workers too.
 measurement run(const std::vector<std::string>& args) {
-    int channel[2];
-    if (::pipe(channel) != 0) return {};
+    kelva::test::runOptions options;
+    options.outFile = "/dev/null";
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(channel[0]);
-        const pid_t program = ::fork();
-        if (program == 0) {
-            if (!std::freopen("/dev/null", "w", stdout)) ::_exit(127);
-            std::vector<char*> argv;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(program, &status, 0);
-        rusage usage{};
-        ::getrusage(RUSAGE_CHILDREN, &usage);
-        const long figures[2] = {usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
-        if (::write(channel[1], figures, sizeof figures) != sizeof figures) ::_exit(1);
-        ::_exit(0);
-    }
-    ::close(channel[1]);
-    long figures[2] = {0, -1};
-    if (::read(channel[0], figures, sizeof figures) != sizeof figures) figures[1] = -1;
-    ::close(channel[0]);
-    ::waitpid(pid, nullptr, 0);
+    const kelva::test::runResult done = kelva::test::runArgs(args, options);
     measurement m;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peakKiB = figures[0];
-    m.exitCode = static_cast<int>(figures[1]);
+    m.peakKiB = done.peakKiB;
+    m.exitCode = done.exitCode;
     return m;
 }
 

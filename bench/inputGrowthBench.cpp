@@ -4,9 +4,6 @@
 // time of each size and fails (exit code 1) when eight times the entries take
 // more than `allowedGrowth` times as long, which only a cost growing faster
 // than linearly does.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,17 +46,11 @@ double readListValue(int n) {
 double runListedTimes(const std::string& folder, int n) {
     std::string times = "(";
     for (int i = 0; i < n; ++i) times += std::to_string(i % 3) + (i + 1 < n ? "," : ")");
-    std::fflush(stdout);  // the child must not write the parent's buffered lines again
+    test::runOptions options;
+    options.outFile = "/dev/null";
     const auto start = clockType::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (!std::freopen("/dev/null", "w", stdout)) ::_exit(127);
-        ::execl(KELVA_EXE, KELVA_EXE, folder.c_str(), "-range", "-times", times.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("  (kelvaPost.x failed: status %d)\n", status);
+    const test::runResult run = test::runArgs({KELVA_EXE, folder, "-range", "-times", times}, options);
+    if (run.exitCode != 0) std::printf("  (kelvaPost.x failed: exit code %d)\n", run.exitCode);
     return secondsSince(start);
 }
 

@@ -21,9 +21,7 @@
 //
 // Usage: bench_post [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep]
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +37,7 @@
 #include <vector>
 
 #include "support/resultsWriter.h"
+#include "support/testSupport.h"
 
 namespace {
 
@@ -214,27 +213,16 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // One whole process, its output appended to log; peak memory from the
 // kernel's accounting of that child.
 run runProcess(const std::vector<std::string>& args, const std::string& log) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    runOptions options;
+    options.outFile = log;
+    options.appendOut = true;
+    options.errToo = true;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (fd >= 0) {
-            ::dup2(fd, STDOUT_FILENO);
-            ::dup2(fd, STDERR_FILENO);
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    const runResult done = runArgs(args, options);
     run r;
     r.seconds = secondsSince(start);
-    r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.peakMiB = static_cast<double>(done.peakKiB) / 1024.0;
+    r.exitCode = done.exitCode;
     return r;
 }
 

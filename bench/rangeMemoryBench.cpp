@@ -9,10 +9,6 @@
 // `allowedCountingGrowthKiB` to that growth: both commands walk the times the
 // same way, so what -fatigue needs beyond -range at the same number of times
 // is its counting memory.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -66,22 +62,15 @@ measurement run(const std::string& folder, int times, const std::vector<std::str
     measurement m;
     m.command = command.front();
     m.times = times;
+    std::vector<std::string> args = {KELVA_EXE, folder};
+    args.insert(args.end(), command.begin(), command.end());
+    runOptions options;
+    options.outFile = "/dev/null";
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (!std::freopen("/dev/null", "w", stdout)) ::_exit(127);
-        std::vector<char*> args = {const_cast<char*>(KELVA_EXE), const_cast<char*>(folder.c_str())};
-        for (const std::string& a : command) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execv(KELVA_EXE, args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    const runResult r = runArgs(args, options);
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peakKiB = usage.ru_maxrss;
-    m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    m.peakKiB = r.peakKiB;
+    m.exitCode = r.exitCode;
     return m;
 }
 

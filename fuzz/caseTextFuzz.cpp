@@ -134,10 +134,7 @@ void checkCleaning(const std::string& text) {
 }  // namespace
 }  // namespace kelva::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kelva::fuzz::surviveFatalReports();
-    return 0;
-}
+KELVA_FUZZ_SURVIVE_FATAL_REPORTS()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kelva::fuzz;

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kelva::fuzz;
-    const std::vector<std::string> parts = sections(std::string(reinterpret_cast<const char*>(data), size), 2);
+    const std::vector<std::string> parts = inputSections(data, size, 2);
     std::vector<std::string> arguments = {"kelvaPost.x"};
     for (std::string& a : splitLines(parts[1])) {
         // Only the scratch folder may be read: no paths into the rest of the system.

@@ -87,6 +87,41 @@ std::vector<std::string> sections(std::string_view text, std::size_t count) {
     return parts;
 }
 
+std::vector<std::string> inputSections(const std::uint8_t* data, std::size_t size, std::size_t count) {
+    return sections(std::string(reinterpret_cast<const char*>(data), size), count);
+}
+
+std::istringstream controlLine(const std::string& line, bool& binary) {
+    std::istringstream in(line);
+    std::string format;
+    in >> format;
+    binary = format != "t";
+    return in;
+}
+
+std::string oneCableCase(bool binary, const std::string& numerics, const std::string& others) {
+    return std::string("dimensionNumber = 3\nprint.format = ") + (binary ? "binary" : "ascii") + "\nprint.mode = 0\n" +
+           numerics +
+           "cable1.startVertex = 1\ncable1.endVertex = 2\ncable1.length = 100\ncable1.mesh.N = 1\n"
+           "cable1.typeNumber = 1\ncableType1.gamma0 = 10\ncableType1.rho = 7850\ncableType1.diameter = 0.1\n"
+           "cableType1.materialModel.type = biLinear\ncableType1.materialModel.EA = 1e6\n" +
+           others;
+}
+
+std::string freshResultsFolder(const std::string& caseText) {
+    const std::string folder = freshFolder(scratchFolder() + "/results");
+    writeFile(folder + "/setup.txt", caseText);
+    return folder;
+}
+
+void writeAll(const std::vector<storedFile>& files) {
+    for (const storedFile& f : files) writeFile(f.path, f.original);
+}
+
+bool unchanged(const std::vector<storedFile>& files) {
+    return std::all_of(files.begin(), files.end(), [](const storedFile& f) { return readFile(f.path) == f.original; });
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

@@ -39,21 +39,11 @@ struct control {
 
 control readControl(const std::string& line) {
     control c;
-    std::istringstream in(line);
-    std::string format;
-    in >> format >> c.k >> c.time >> c.n;
-    c.binary = format != "t";
+    std::istringstream in = controlLine(line, c.binary);
+    in >> c.k >> c.time >> c.n;
     c.k = std::clamp(c.k, -2, maxIndex);
     c.n = std::clamp(c.n, -2, maxIndex);
     return c;
-}
-
-std::string caseText(bool binary) {
-    return std::string("dimensionNumber = 3\n") + "print.format = " + (binary ? "binary" : "ascii") +
-           "\nprint.mode = 0\nnumLib.qPointsAdded = 2\n"
-           "cable1.startVertex = 1\ncable1.endVertex = 2\ncable1.length = 100\ncable1.mesh.N = 1\n"
-           "cable1.typeNumber = 1\ncableType1.gamma0 = 10\ncableType1.rho = 7850\ncableType1.diameter = 0.1\n"
-           "cableType1.materialModel.type = biLinear\ncableType1.materialModel.EA = 1e6\n";
 }
 
 void checkTimeFile(const std::string& path, const std::string& bytes, const control& c) {
@@ -131,23 +121,18 @@ void reloadCable(reader& r, const control& c) {
 }  // namespace
 }  // namespace kelva::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kelva::fuzz::surviveFatalReports();
-    return 0;
-}
+KELVA_FUZZ_SURVIVE_FATAL_REPORTS()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kelva::fuzz;
-    const std::vector<std::string> parts = sections(std::string(reinterpret_cast<const char*>(data), size), 4);
+    const std::vector<std::string> parts = inputSections(data, size, 4);
     const control c = readControl(parts[0]);
-    const std::string folder = freshFolder(scratchFolder() + "/results");
+    const std::string folder = freshResultsFolder(oneCableCase(c.binary, "numLib.qPointsAdded = 2\n"));
     const std::string timePath = folder + "/time.dat";
     const std::string meshPath = folder + "/cable1_mesh.dat";
     const std::string modesPath = folder + "/cable1.dat";
-    writeFile(folder + "/setup.txt", caseText(c.binary));
-    writeFile(timePath, parts[1]);
-    writeFile(meshPath, parts[2]);
-    writeFile(modesPath, parts[3]);
+    const std::vector<storedFile> files = {{timePath, parts[1]}, {meshPath, parts[2]}, {modesPath, parts[3]}};
+    writeAll(files);
 
     checkTimeFile(timePath, parts[1], c);
     checkMeshFile(meshPath, c);
@@ -160,7 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkOpenHelpers(r, parts[2], c);
         reloadCable(r, c);
     }
-    require(readFile(timePath) == parts[1] && readFile(meshPath) == parts[2] && readFile(modesPath) == parts[3],
-            "reading the results changed a stored file");
+    require(unchanged(files), "reading the results changed a stored file");
     return 0;
 }

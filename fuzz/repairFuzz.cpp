@@ -90,7 +90,7 @@ outcome expectedOutcome(const std::string& file, const request& q, std::string& 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kelva::fuzz;
-    const std::vector<std::string> parts = sections(std::string(reinterpret_cast<const char*>(data), size), 2);
+    const std::vector<std::string> parts = inputSections(data, size, 2);
     const request q = readRequest(parts[0]);
     const std::string& original = parts[1];
     const std::string folder = freshFolder(scratchFolder() + "/results");

@@ -39,22 +39,18 @@ struct control {
 
 control readControl(const std::string& line) {
     control c;
-    std::istringstream in(line);
-    std::string format;
-    in >> format >> c.time >> c.next;
-    c.binary = format != "t";
+    std::istringstream in = controlLine(line, c.binary);
+    in >> c.time >> c.next;
     c.next = std::clamp(c.next, 0, maxReloadNext);
     return c;
 }
 
+// The cable from a fixed anchor at vertex 1 to a point body at vertex 2.
 std::string caseText(bool binary) {
-    return std::string("dimensionNumber = 3\nprint.format = ") + (binary ? "binary" : "ascii") +
-           "\nprint.mode = 0\nnumLib.pMax = 4\nnumLib.qPointsAdded = 2\nvertexLocations = [1 0 0 -50 2 100 0 -10]\n"
-           "cable1.startVertex = 1\ncable1.endVertex = 2\ncable1.length = 100\ncable1.mesh.N = 1\n"
-           "cable1.typeNumber = 1\ncableType1.gamma0 = 10\ncableType1.rho = 7850\ncableType1.diameter = 0.1\n"
-           "cableType1.materialModel.type = biLinear\ncableType1.materialModel.EA = 1e6\n"
-           "bc1.mode = fixed\nbc1.vertex = 1\n"
-           "rigidBody1.type = point\nrigidBody1.vertex = 2\nrigidBody1.mass = 1000\nrigidBody1.volume = 1\n";
+    return oneCableCase(binary,
+                        "numLib.pMax = 4\nnumLib.qPointsAdded = 2\nvertexLocations = [1 0 0 -50 2 100 0 -10]\n",
+                        "bc1.mode = fixed\nbc1.vertex = 1\n"
+                        "rigidBody1.type = point\nrigidBody1.vertex = 2\nrigidBody1.mass = 1000\nrigidBody1.volume = 1\n");
 }
 
 // The kept records of a file of equal-sized records.
@@ -66,33 +62,21 @@ std::string keptRecords(const std::string& file, const std::vector<bool>& keep, 
     return out;
 }
 
-struct storedFile {
-    std::string path;
-    std::string original;
-};
-
 }  // namespace
 }  // namespace kelva::fuzz
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kelva::fuzz::surviveFatalReports();
-    return 0;
-}
+KELVA_FUZZ_SURVIVE_FATAL_REPORTS()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kelva::fuzz;
-    const std::vector<std::string> parts = sections(std::string(reinterpret_cast<const char*>(data), size), 5);
+    const std::vector<std::string> parts = inputSections(data, size, 5);
     const control c = readControl(parts[0]);
-    const std::string folder = freshFolder(scratchFolder() + "/results");
-    writeFile(folder + "/setup.txt", caseText(c.binary));
+    const std::string folder = freshResultsFolder(caseText(c.binary));
     const storedFile time{folder + "/time.dat", parts[1]};
     const storedFile body{folder + "/rigidBody1.dat", parts[4]};
     const std::vector<storedFile> files = {
         time, {folder + "/cable1_mesh.dat", parts[2]}, {folder + "/cable1.dat", parts[3]}, body};
-    for (const storedFile& f : files) writeFile(f.path, f.original);
-    auto unchanged = [&] {
-        return std::all_of(files.begin(), files.end(), [](const storedFile& f) { return readFile(f.path) == f.original; });
-    };
+    writeAll(files);
 
     kelva::globals::reset();
     kelva::reader::binaryOutput = true;
@@ -108,10 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const processEnd& end) {
         require(end.code == 1, "reloading stored results ended with exit code " + std::to_string(end.code));
         system.reset();
-        require(unchanged(), "a run that stopped on a fatal report changed a stored file");
+        require(unchanged(files), "a run that stopped on a fatal report changed a stored file");
         return 0;
     }
-    require(unchanged(), "reloading stored results changed a stored file");
+    require(unchanged(files), "reloading stored results changed a stored file");
 
     bool cleaned = false;
     bool stopped = false;
@@ -128,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> timeLines = linesOf(time.original);
     if (std::find(keep.begin(), keep.end(), false) == keep.end() &&
         std::none_of(timeLines.begin(), timeLines.end(), isBlank)) {
-        require(unchanged(), "cleaning a causal folder changed a stored file");
+        require(unchanged(files), "cleaning a causal folder changed a stored file");
         return 0;
     }
     // Every file is replaced or none, so that time.dat and the record files
@@ -136,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool repaired = readFile(time.path) == keptTimeLines(time.original, keep) &&
                           readFile(body.path) == keptRecords(body.original, keep, bodyRecordBytes);
     if (cleaned) require(repaired, "cleaning reported success but kept other records");
-    if (!cleaned && !stopped) require(unchanged(), "cleaning failed and left a partly repaired folder");
-    if (stopped) require(repaired || unchanged(), "cleaning stopped and left a partly repaired folder");
+    if (!cleaned && !stopped) require(unchanged(files), "cleaning failed and left a partly repaired folder");
+    if (stopped) require(repaired || unchanged(files), "cleaning stopped and left a partly repaired folder");
     return 0;
 }

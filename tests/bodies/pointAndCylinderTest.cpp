@@ -151,7 +151,7 @@ TEST_F(rigidCylinderBody, sevenProbePointsAlongTheAxis) {
     EXPECT_EQ(body->nProbes(), 8);
     const fluidState& fluid = *body->getFluid();
     EXPECT_EQ(fluid.n, 8);
-    EXPECT_EQ(fluid.positions.size(), 24u);
+    EXPECT_EQ(fluid.positions.size(), 24u);  // x, y, z of 8 probes
     EXPECT_EQ(fluid.velocity, std::vector<double>(24, 0.0));
     EXPECT_EQ(fluid.density, std::vector<double>(8, rho));
 

@@ -248,7 +248,7 @@ TEST(cableFieldsTest, SPlotCoordinates) {
     cableFixture quartic{resultsFolder{}};
     const std::vector<double> s = quartic.c->sPlot();  // four elements 25 long from the case
     const std::vector<double>& z = quartic.lib[4].z;
-    ASSERT_EQ(s.size(), 24u);
+    ASSERT_EQ(s.size(), 24u);  // 20 modes + one added point per element for four elements
     for (int e = 0; e < 4; ++e)
         for (int k = 0; k < 6; ++k) EXPECT_NEAR(s[6 * e + k], 25.0 * e + 12.5 * (1.0 + z[k]), 1e-12);
 }

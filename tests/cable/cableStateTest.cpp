@@ -133,7 +133,7 @@ TEST(cableStateTest, SizesInTwoDimensions) {
     EXPECT_EQ(s.dim(), 2);
     EXPECT_EQ(s.nModes(), 50);
     EXPECT_EQ(s.nQ(), 60);
-    EXPECT_EQ(s.size(), 300);
+    EXPECT_EQ(s.size(), 300);  // 3 * 2 dimensions * 50 modes
     EXPECT_EQ(s.fieldSize(), 100);
     EXPECT_EQ(s.creationOrder(), 4);
     EXPECT_EQ(s.creationElements(), 10);
@@ -366,7 +366,7 @@ TEST(cableStateTest, LoadStateRestoresMeshSizesAndTangentRate) {
     EXPECT_EQ(s.nElements(), 2);
     EXPECT_EQ(s.nModes(), 10);
     EXPECT_EQ(s.nQ(), 12);
-    EXPECT_EQ(s.size(), 90);
+    EXPECT_EQ(s.size(), 90);  // 3 * 3 dimensions * 10 modes
     EXPECT_EQ(s.fieldSize(), 30);
     EXPECT_EQ(s.mesh()[1].length, 50.0);
     EXPECT_EQ(s.state()[3], 4.0);

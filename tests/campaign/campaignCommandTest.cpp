@@ -7,12 +7,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <fcntl.h>
 #include <csignal>
 #include <filesystem>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "campaign/campaignCase.h"
 
@@ -223,22 +220,15 @@ TEST_F(fiveCases, aFailedCaseIsNamedAndNothingIsMerged) {
 // Runs the campaign in its own process group and kills the whole group as
 // soon as the first short case has its partial results.
 void killAfterFirstPartial(const campaignCase& c) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::setpgid(0, 0);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::execl(KELVA_EXE, KELVA_EXE, c.campaignFile().c_str(), "-campaign", "-range", "-j", "2", nullptr);
-        ::_exit(127);
-    }
-    ::setpgid(pid, pid);
+    runOptions options;
+    options.outFile = "/dev/null";
+    options.ownGroup = true;
+    childProcess run({KELVA_EXE, c.campaignFile(), "-campaign", "-range", "-j", "2"}, options);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!fs::exists(c.output("cases/s0/partial.txt")) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ::kill(-pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    run.killGroup(SIGKILL);
+    run.wait();
 }
 
 TEST_F(fiveCases, aKilledRunFinishesTheMissingCasesOnly) {

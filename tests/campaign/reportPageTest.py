@@ -60,7 +60,10 @@ def rows(path):
 
 
 def run(args):
-    done = subprocess.run(args, capture_output=True, text=True, timeout=TIMEOUT)
+    try:
+        done = subprocess.run(args, capture_output=True, text=True, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise SystemExit("FAILED: %s did not end within %d s" % (args[0], TIMEOUT))
     if done.returncode != 0:
         raise SystemExit("FAILED: %s ended with %d\n%s%s" % (args[0], done.returncode, done.stdout, done.stderr))
     return done.stdout

@@ -24,6 +24,8 @@ SAME_NUMBER = 1e-6
 # One value rebuilt from several printed values (each off by up to 5e-6).
 REBUILT = 2e-5
 VTK_LINE = 3
+# Seconds kelvaPost.x may take on the example folder before the test fails.
+RUN_TIMEOUT = 120
 
 
 def skip(missing, package):
@@ -57,11 +59,26 @@ def pvpython_arguments(script, usage):
     os.execv(pvpython, [pvpython, os.path.abspath(script)])
 
 
+def fail(message):
+    """Ends the test as failed, naming what differs (unlike assert, kept under python -O)."""
+    print("FAILED: " + message)
+    sys.exit(1)
+
+
+def check(ok, message):
+    if not ok:
+        fail(message)
+
+
 def run_on_copy(exe, folder, options, work):
     """Copies folder into work and runs kelvaPost.x on the copy; returns its path."""
     copy = os.path.join(work, "results")
     shutil.copytree(folder, copy)
-    done = subprocess.run([exe, copy] + options, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    try:
+        done = subprocess.run([exe, copy] + options, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                              timeout=RUN_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        fail("kelvaPost.x %s did not end within %d s" % (" ".join(options), RUN_TIMEOUT))
     if done.returncode != 0:
         sys.exit("kelvaPost.x %s failed (exit %d):\n%s" % (" ".join(options), done.returncode, done.stdout))
     return copy
@@ -75,11 +92,11 @@ def time_of_index(results):
     """[(time text, time)] in index order, from VTK/timeOfIndex.txt."""
     with open(os.path.join(results, "VTK", "timeOfIndex.txt")) as f:
         lines = f.read().splitlines()
-    assert lines[0] == "time\tindex", lines[0]
+    check(lines and lines[0] == "time\tindex", "timeOfIndex.txt header is %r, expected 'time\\tindex'" % lines[:1])
     rows = []
     for i, line in enumerate(lines[1:]):
         text, index = line.split("\t")
-        assert int(index) == i, line
+        check(int(index) == i, "timeOfIndex.txt row %d holds index %s: %r" % (i, index, line))
         rows.append((text, float(text)))
     return rows
 
@@ -115,7 +132,7 @@ class cableTables:
 
     def time_text(self, row):
         texts = {t[row][0] for t in (self.position, self.tension, self.tangent, self.strain, self.ends)}
-        assert len(texts) == 1, texts
+        check(len(texts) == 1, "row %d of the -print tables has the differing times %s" % (row, sorted(texts)))
         return texts.pop()
 
     def expected(self, row):
@@ -125,7 +142,8 @@ class cableTables:
         tv = [float(v) for v in self.tension[row][1:]]
         t = [float(v) for v in self.tangent[row][1:]]
         dim = len(p) // n
-        assert len(p) == dim * n and len(tv) == dim * n and len(t) == dim * n, "table widths"
+        check(len(p) == dim * n and len(tv) == dim * n and len(t) == dim * n,
+              "row %d: position, tension, tangent widths %d, %d, %d for %d points" % (row, len(p), len(tv), len(t), n))
         points = []
         for j in range(n):
             x = p[j]

@@ -130,7 +130,7 @@ resultsFolder storedRun(bool binary) {
     f.modal = strainPerRecord(f, {0.01, 0.02, 0.03});
     return f;
 }
-constexpr long long modalBytes = 968;
+constexpr long long modalBytes = 968;  // one record: 8 bytes * (time + 4 * 3 dimensions * 10 modes of two quartics)
 
 struct readCase {
     std::string name;

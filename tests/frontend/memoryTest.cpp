@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -49,37 +48,16 @@ void emptyMeshFiles(const commandCase& c) {
     for (const test::storedCable& cable : c.results.cables) test::writeText(c.file(cable.name + "_mesh.dat"), "");
 }
 
-struct measuredRun {
-    test::runResult run;
-    long peakKiB = -1;
-};
-
-// kelvaPost.x <folder> options..., with the peak resident memory of the
-// program from the kernel's accounting of a process whose only child it is.
-measuredRun runMeasured(const commandCase& c, const std::vector<std::string>& options) {
-    measuredRun m;
-    const test::runResult child = test::runInChild([&] {
-        const test::runResult run = c.run(options);
-        rusage usage{};
-        ::getrusage(RUSAGE_CHILDREN, &usage);
-        std::cout << run.exitCode << "\n" << usage.ru_maxrss << "\n" << run.output;
-    });
-    std::istringstream in(child.output);
-    in >> m.run.exitCode >> m.peakKiB;
-    in.ignore(1);
-    m.run.output.assign(std::istreambuf_iterator<char>(in), {});
-    return m;
-}
-
 // Today's figure for this case is about 2 GB (the arrays of two cables of
 // 100000 elements of 34 points); the stored meshes need well under 1 MB.
 constexpr long peakBoundKiB = 200 * 1024;
 
 TEST(memory, followsTheStoredMeshesNotTheCase) {
     const commandCase c(promisingLargeMeshes(2, 100000));
-    const measuredRun m = runMeasured(c, {"-vtk", "-print", "-range"});
-    ASSERT_EQ(m.run.exitCode, 0) << m.run.output;
-    EXPECT_NE(m.run.output.find("Printed 3 VTK files"), std::string::npos) << m.run.output;
+    // peakKiB: the kernel's accounting of the program and of what it waited for.
+    const test::runResult m = c.run({"-vtk", "-print", "-range"});
+    ASSERT_EQ(m.exitCode, 0) << m.output;
+    EXPECT_NE(m.output.find("Printed 3 VTK files"), std::string::npos) << m.output;
     EXPECT_GT(m.peakKiB, 0);
     EXPECT_LT(m.peakKiB, peakBoundKiB);
 }
@@ -90,9 +68,9 @@ TEST(memory, followsTheStoredMeshesNotTheCase) {
 TEST(memory, aSystemBeyondTheBoundStopsNamingItsKeys) {
     const commandCase c(promisingLargeMeshes(3, 100000));
     emptyMeshFiles(c);
-    const measuredRun m = runMeasured(c, {"-print"});
-    EXPECT_EQ(m.run.exitCode, 1);
-    const std::string& out = m.run.output;
+    const test::runResult m = c.run({"-print"});
+    EXPECT_EQ(m.exitCode, 1);
+    const std::string& out = m.output;
     EXPECT_NE(out.find("FATAL ERROR: The cables need about "), std::string::npos) << out;
     EXPECT_NE(out.find(" MiB kelvaPost allows for a whole system:"), std::string::npos) << out;
     for (const std::string name : {"cable1", "cable2", "cable3"})
@@ -124,13 +102,9 @@ TEST(memory, runningOutOfMemoryIsAFatalMessageNotAnAbort) {
 #endif
     const commandCase c(promisingLargeMeshes(1, 100000));
     emptyMeshFiles(c);
-    const test::runResult run = test::runInChild([&] {
+    const test::runResult run = test::runPrepared(c.dir.str(), {"-print"}, [] {
         const rlimit limit{400L << 20, 400L << 20};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(120);
-        std::string exe = KELVA_EXE, folder = c.dir.str(), command = "-print";
-        char* argv[] = {exe.data(), folder.data(), command.data(), nullptr};
-        ::execv(exe.c_str(), argv);
-        ::_exit(121);
     });
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("FATAL ERROR: kelvaPost stopped while running -print on " + c.dir.str() +

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,7 +46,6 @@ void drain(int fd, std::string& into) {
 // terminal (a raw pseudo-terminal, read while the program runs) or a file.
 capturedRun runWithStderr(const std::vector<std::string>& args, bool terminal) {
     tempFolder capture("kelva_progress");
-    const std::string outPath = capture.file("stdout.txt");
     const std::string errPath = capture.file("stderr.txt");
     int master = -1;
     int slave = -1;
@@ -56,26 +54,18 @@ capturedRun runWithStderr(const std::vector<std::string>& args, bool terminal) {
         ::cfmakeraw(&raw);
         if (::openpty(&master, &slave, nullptr, &raw, nullptr) != 0) throw std::runtime_error("openpty failed");
     }
-    std::cout.flush();
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    runOptions options;
+    options.outFile = capture.file("stdout.txt");
+    options.prepare = [&] {
         const int err = terminal ? slave : ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0) ::_exit(127);
-        ::dup2(out, STDOUT_FILENO);
+        if (err < 0) ::_exit(127);
         ::dup2(err, STDERR_FILENO);
         if (terminal) ::close(master);
-        std::vector<std::string> copies = {KELVA_EXE};
-        copies.insert(copies.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    };
+    std::vector<std::string> all = {KELVA_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    childProcess child(all, options);
     capturedRun run;
-    int status = 0;
     if (terminal) {
         ::close(slave);
         // Read while the program runs: a full terminal buffer would block it.
@@ -86,16 +76,14 @@ capturedRun runWithStderr(const std::vector<std::string>& args, bool terminal) {
                 const ssize_t got = ::read(master, buffer, sizeof buffer);
                 if (got > 0) run.err.append(buffer, static_cast<std::size_t>(got));
             }
-            if (::waitpid(pid, &status, WNOHANG) == pid) break;
+            if (child.finished()) break;
         }
         drain(master, run.err);
         ::close(master);
-    } else {
-        ::waitpid(pid, &status, 0);
-        run.err = readText(errPath);
     }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = readText(outPath);
+    run.exitCode = child.wait().exitCode;
+    if (!terminal) run.err = readText(errPath);
+    run.out = readText(options.outFile);
     return run;
 }
 

@@ -227,7 +227,7 @@ TEST(rangeCommand, aCableOfOnePointGivesOneRowAndBothEnds) {
     ASSERT_EQ(ends.rows.size(), 2u);
     EXPECT_EQ(std::vector<double>(ends.rows[0].begin() + 1, ends.rows[0].end()),
               std::vector<double>(ends.rows[1].begin() + 1, ends.rows[1].end()));
-    EXPECT_TRUE(std::filesystem::file_size(c.file("processed/cable1_range.svg")) > 0);
+    EXPECT_GT(std::filesystem::file_size(c.file("processed/cable1_range.svg")), 0u);
 }
 
 // NaN in the middle element of two records: reported once, left out of the

@@ -234,7 +234,7 @@ TEST(safeWrites, namesWithControlCharactersAndBytesThatAreNotUtf8GiveWellFormedO
     ASSERT_EQ(result.exitCode, 0) << result.output;
     fs::copy_file(c.file("VTK/" + name + ".vtk.series"), c.file("series.json"));
     fs::copy_file(c.file("processed/" + name + "_range.svg"), c.file("graph.svg"));
-    const std::string check = "/usr/bin/python3 -c 'import json, sys, xml.etree.ElementTree as x; "
+    const std::string check = "timeout 60 /usr/bin/python3 -c 'import json, sys, xml.etree.ElementTree as x; "
                               "s = json.load(open(sys.argv[1], \"rb\")); x.parse(sys.argv[2]); "
                               "sys.exit(0 if len(s[\"files\"]) == 3 else 3)' " +
                               c.file("series.json") + " " + c.file("graph.svg");

@@ -3,8 +3,6 @@
 // and compared with the -print tables of the same run. Skipped where VTK's
 // Python modules are not installed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -19,24 +17,15 @@ using namespace test;
 
 constexpr int skipped = 77;  // the script's exit code when VTK is missing
 
-// Exit code of the Debian Python (the one VTK's modules install into) running the script.
-int runReaderScript(const std::string& folder, const std::vector<std::string>& options) {
+// The Debian Python (the one VTK's modules install into) running the script.
+runResult runReaderScript(const std::string& folder, const std::vector<std::string>& options) {
     std::vector<std::string> args = {
         "/usr/bin/python3", std::string(KELVA_SOURCE_DIR) + "/tests/frontend/vtkReaderTest.py", KELVA_EXE, folder};
     args.insert(args.end(), options.begin(), options.end());
-    std::cout.flush();
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(skipped);  // no Debian Python, so no VTK either
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    runOptions run;
+    run.errToo = true;
+    run.execFailed = skipped;  // no Debian Python, so no VTK either
+    return runArgs(args, run);
 }
 
 struct clientCase {
@@ -60,9 +49,9 @@ TEST_P(vtkClientTest, legacyReaderSeesWhatTheTablesHold) {
         f.cables.push_back(cableNamed("cable" + std::to_string(i + 1), k.meshes[i]));
     f.modal = strainPerRecord(f, {0.01, 0.02, 0.015, 0.03});
     const commandCase c(f);
-    const int code = runReaderScript(c.dir.str(), k.options);
-    if (code == skipped) KELVA_SKIP_WITHOUT_CLIENT("VTK's Python modules for /usr/bin/python3", "python3-paraview");
-    EXPECT_EQ(code, 0);
+    const runResult run = runReaderScript(c.dir.str(), k.options);
+    if (run.exitCode == skipped) KELVA_SKIP_WITHOUT_CLIENT("VTK's Python modules for /usr/bin/python3", "python3-paraview");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 const std::vector<storedElement> twoCubics(2, storedElement{3, 0, 0});

@@ -84,7 +84,7 @@ TEST_P(vtkLineTest, pointsLieOnTheStrainedLineAndCarryItsTension) {
     ASSERT_EQ(c.run({"-vtk"}).exitCode, 0);
 
     const vtkFile vtk = readVTK(c.file("VTK/cable1.vtk.0"));
-    ASSERT_EQ(vtk.points.size(), 10u);
+    ASSERT_EQ(vtk.points.size(), 10u);  // two cubics: 8 modes + one added point per element
     // Arc length of the five Gauss-Lobatto points of each of the two elements of length 50.
     const double inner = 25.0 * std::sqrt(3.0 / 7.0);
     const std::vector<double> s = {0, 25 - inner, 25, 25 + inner, 50, 50, 75 - inner, 75, 75 + inner, 100};

@@ -141,18 +141,15 @@ rangeStatistics sampleRange(const std::string& name) {
     return r;
 }
 
-// Output of a python3 script run on one argument, line by line.
+// Output of a python3 script run on one argument, line by line; a script
+// that hangs is ended after a minute.
 std::vector<std::string> runPython(const tempFolder& dir, const std::string& script, const std::string& argument) {
     writeText(dir.file("check.py"), script);
-    const std::string command = "python3 '" + dir.file("check.py") + "' '" + argument + "' 2>&1";
+    test::runOptions options;
+    options.errToo = true;
+    const test::runResult run = test::runArgs({"timeout", "60", "python3", dir.file("check.py"), argument}, options);
     std::vector<std::string> lines;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return lines;
-    std::string text;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    ::pclose(pipe);
-    std::istringstream in(text);
+    std::istringstream in(run.output);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
@@ -215,10 +212,13 @@ svgContent readSvg(const tempFolder& dir, const std::string& path) {
     return c;
 }
 
-bool insideFrame(const svgContent& c, const point& p) {
+::testing::AssertionResult insideFrame(const svgContent& c, const point& p) {
     const double slack = 0.01;
-    return p.first >= c.frame[0] - slack && p.first <= c.frame[0] + c.frame[2] + slack &&
-           p.second >= c.frame[1] - slack && p.second <= c.frame[1] + c.frame[3] + slack;
+    if (p.first >= c.frame[0] - slack && p.first <= c.frame[0] + c.frame[2] + slack &&
+        p.second >= c.frame[1] - slack && p.second <= c.frame[1] + c.frame[3] + slack)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "point (" << p.first << ", " << p.second << ") outside frame x " << c.frame[0]
+                                         << " y " << c.frame[1] << " width " << c.frame[2] << " height " << c.frame[3];
 }
 
 bool hasText(const svgContent& c, const std::string& text) {
@@ -317,7 +317,7 @@ TEST(rangeGraph, infiniteTensionsStillGiveAPictureWithTicks) {
 // the mean line's colour.
 const char* const pngCounter = R"(import sys, struct, zlib
 data = open(sys.argv[1], 'rb').read()
-assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+if data[:8] != b'\x89PNG\r\n\x1a\n': sys.exit('not a PNG')
 pos, idat = 8, b''
 while pos < len(data):
     n, kind = struct.unpack('>I4s', data[pos:pos + 8])
@@ -327,7 +327,7 @@ while pos < len(data):
         w, h, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
     elif kind == b'IDAT':
         idat += body
-assert depth == 8 and colour in (2, 6) and interlace == 0, 'unexpected PNG format'
+if depth != 8 or colour not in (2, 6) or interlace != 0: sys.exit('unexpected PNG format')
 raw, bpp = zlib.decompress(idat), 3 if colour == 2 else 4
 stride, prev, i = w * bpp, bytearray(w * bpp), 0
 counts = {'pixels': w * h, 'ink': 0, 'band': 0, 'mean': 0}

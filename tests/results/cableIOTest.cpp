@@ -80,7 +80,7 @@ TEST(cableIOTest, CleaningWithoutDerivedFilesRewritesOnlyTheModalRecords) {
         std::vector<double> firsts;
         if (binary) {
             const std::vector<double> all = readBinaryFile(fx.file(".dat"));
-            ASSERT_EQ(all.size(), 4u * 241);
+            ASSERT_EQ(all.size(), 4u * 241);  // four records of time + 4 * 3 dimensions * 20 modes
             for (int k = 0; k < 4; ++k) firsts.push_back(all[241 * k + 1]);
         } else {
             for (const std::string& line : readLines(fx.file(".dat"))) firsts.push_back(numbers(line).at(1));
@@ -161,7 +161,7 @@ TEST(cableIOTest, PrintNodalRows) {
     fx.c->printNodal(0.5, tables, fx.lib);
     for (auto& t : files) t.close();
 
-    const int n = 24;
+    const int n = 24;  // points: 20 modes + one added point per element for four elements
     const size_t widths[8] = {1 + 3 * n, 1 + n, 1 + n, 1 + 3 * n, 1 + 3 * n, 1 + 3 * n, 1 + 24, 1 + n};
     std::vector<std::vector<double>> rows(8);
     for (int i = 0; i < 8; ++i) {
@@ -172,34 +172,39 @@ TEST(cableIOTest, PrintNodalRows) {
         rows[i] = numbers(lines[0]);
     }
     // Tables hold 6 significant digits.
-    auto near = [](double value, double expected) { return std::fabs(value - expected) <= 1e-5 * std::fabs(expected) + 1e-9; };
+    auto tol = [](double expected) { return 1e-5 * std::fabs(expected) + 1e-9; };
     const double dir[3] = {0.6, 0.0, 0.8};
     const double c = std::sqrt(1e5);
     const double momentum[3] = {2.0, 0.0, -1.0};
     const std::vector<double>& s = rows[7];
-    EXPECT_TRUE(near(s[n], 100.0));
+    EXPECT_NEAR(s[n], 100.0, tol(100.0));
     for (int i = 0; i < n; ++i) {
-        EXPECT_TRUE(near(rows[1][1 + i], 0.01)) << i;
-        EXPECT_TRUE(near(rows[2][1 + i], 0.0)) << i;
+        EXPECT_NEAR(rows[1][1 + i], 0.01, tol(0.01)) << i;
+        EXPECT_NEAR(rows[2][1 + i], 0.0, tol(0.0)) << i;
         for (int d = 0; d < 3; ++d) {
             const int at = 1 + d * n + i;
-            EXPECT_TRUE(near(rows[0][at], 1e4 * dir[d])) << "tension " << at;
-            EXPECT_TRUE(near(rows[3][at], d + 1 + 1.01 * dir[d] * s[1 + i])) << "position " << at;
-            EXPECT_TRUE(near(rows[4][at], momentum[d] * c)) << "velocity " << at;
-            EXPECT_TRUE(near(rows[5][at], dir[d])) << "tangent " << at;
+            const double tension = 1e4 * dir[d];
+            const double position = d + 1 + 1.01 * dir[d] * s[1 + i];
+            const double velocity = momentum[d] * c;
+            EXPECT_NEAR(rows[0][at], tension, tol(tension)) << "tension " << at;
+            EXPECT_NEAR(rows[3][at], position, tol(position)) << "position " << at;
+            EXPECT_NEAR(rows[4][at], velocity, tol(velocity)) << "velocity " << at;
+            EXPECT_NEAR(rows[5][at], dir[d], tol(dir[d])) << "tangent " << at;
         }
     }
     // End blocks: tension magnitude, strain, strain rate, position, velocity, tangent.
     for (int b = 0; b < 2; ++b) {
         const double* block = rows[6].data() + 1 + 12 * b;
         const double sEnd = b == 0 ? 0.0 : 100.0;
-        EXPECT_TRUE(near(block[0], 1e4)) << b;
-        EXPECT_TRUE(near(block[1], 0.01)) << b;
-        EXPECT_TRUE(near(block[2], 0.0)) << b;
+        EXPECT_NEAR(block[0], 1e4, tol(1e4)) << b;
+        EXPECT_NEAR(block[1], 0.01, tol(0.01)) << b;
+        EXPECT_NEAR(block[2], 0.0, tol(0.0)) << b;
         for (int d = 0; d < 3; ++d) {
-            EXPECT_TRUE(near(block[3 + d], d + 1 + 1.01 * dir[d] * sEnd)) << b;
-            EXPECT_TRUE(near(block[6 + d], momentum[d] * c)) << b;
-            EXPECT_TRUE(near(block[9 + d], dir[d])) << b;
+            const double position = d + 1 + 1.01 * dir[d] * sEnd;
+            const double velocity = momentum[d] * c;
+            EXPECT_NEAR(block[3 + d], position, tol(position)) << b;
+            EXPECT_NEAR(block[6 + d], velocity, tol(velocity)) << b;
+            EXPECT_NEAR(block[9 + d], dir[d], tol(dir[d])) << b;
         }
     }
 }
@@ -214,7 +219,7 @@ TEST(cableIOTest, EndPointTensionDoesNotDependOnTheTensionTable) {
     fx.c->printNodal(1.0, tables, fx.lib);
     endPoints.close();
     const std::vector<double> row = numbers(readLines(fx.dir.file("endPoints.dat")).at(0));
-    ASSERT_EQ(row.size(), 25u);
+    ASSERT_EQ(row.size(), 25u);  // time, then 12 values (tension, strain, strain rate, 3 x 3 vectors) per end
     EXPECT_NEAR(row[1], 1e4, 0.1);
     EXPECT_NEAR(row[13], 1e4, 0.1);
 }

@@ -296,7 +296,7 @@ TEST(RepairRestartedRun, EveryFileKeepsTheRecordsOfTheRestart) {
         }
         ASSERT_TRUE(printer::makeBinCausal("rigidBody1.dat", f.folder, 6, keep, std::vector<int>(6, 14)));
         const auto body = readBinaryFile(folder.file("rigidBody1.dat"));
-        ASSERT_EQ(body.size(), 4 * 14u);
+        ASSERT_EQ(body.size(), 4 * 14u);  // four kept records of 14 doubles
         EXPECT_EQ(body[14], 1.0);  // time of record 4
         EXPECT_EQ(body[15], 4000.0);
 

@@ -1,10 +1,13 @@
 #include "support/testSupport.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -53,32 +56,85 @@ std::vector<std::string> readLines(const std::string& path) {
     return lines;
 }
 
-runResult runProgram(const std::vector<std::string>& args, const std::string& workDir) {
-    tempFolder capture("kelva_out");
-    const std::string outPath = capture.file("stdout.txt");
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int fd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0) ::_exit(127);
-        ::dup2(fd, STDOUT_FILENO);
-        ::close(fd);
-        if (!workDir.empty() && ::chdir(workDir.c_str()) != 0) ::_exit(127);
-        std::vector<char*> argv;
-        std::string exe = KELVA_EXE;
-        argv.push_back(exe.data());
-        std::vector<std::string> copies(args);
-        for (auto& a : copies) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(exe.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+namespace {
+
+int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+// In the child: standard output (and error) where options send them, then the program.
+[[noreturn]] void startProgram(std::vector<std::string> args, const runOptions& options, const std::string& outPath) {
+    if (options.ownGroup) ::setpgid(0, 0);
+    const int flags = O_WRONLY | O_CREAT | (options.appendOut ? O_APPEND : O_TRUNC);
+    const int fd = ::open(outPath.c_str(), flags, 0644);
+    if (fd < 0) ::_exit(127);
+    ::dup2(fd, STDOUT_FILENO);
+    if (options.errToo) ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
+    if (!options.workDir.empty() && ::chdir(options.workDir.c_str()) != 0) ::_exit(127);
+    if (options.prepare) options.prepare();
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(options.execFailed);
+}
+
+}  // namespace
+
+childProcess::childProcess(const std::vector<std::string>& args, const runOptions& options)
+    : m_outPath(options.outFile) {
+    if (args.empty()) throw std::invalid_argument("no program to run");
+    if (m_outPath.empty()) m_outPath = m_capture.emplace("kelva_run").file("stdout.txt");
+    // The child must not write the parent's buffered output a second time.
+    std::cout.flush();
+    std::fflush(stdout);
+    m_pid = ::fork();
+    if (m_pid < 0) throw std::runtime_error("fork failed");
+    if (m_pid == 0) startProgram(args, options, m_outPath);
+    // Also set here, so that killGroup cannot run before the child has its group.
+    if (options.ownGroup) ::setpgid(m_pid, m_pid);
+}
+
+childProcess::~childProcess() {
+    if (m_reaped) return;
+    ::kill(m_pid, SIGKILL);
+    reap(true);
+}
+
+bool childProcess::reap(bool block) {
+    if (m_reaped) return true;
+    rusage usage{};
+    const pid_t got = ::wait4(m_pid, &m_status, block ? 0 : WNOHANG, &usage);
+    if (got != m_pid) return false;
+    m_peakKiB = usage.ru_maxrss;
+    m_reaped = true;
+    return true;
+}
+
+bool childProcess::finished() { return reap(false); }
+
+void childProcess::killGroup(int signal) {
+    if (!m_reaped) ::kill(-m_pid, signal);
+}
+
+runResult childProcess::wait() {
+    reap(true);
     runResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.output = readText(outPath);
+    result.exitCode = exitCodeOf(m_status);
+    result.peakKiB = m_peakKiB;
+    if (m_capture) result.output = readText(m_outPath);
     return result;
+}
+
+runResult runArgs(const std::vector<std::string>& args, const runOptions& options) {
+    return childProcess(args, options).wait();
+}
+
+runResult runProgram(const std::vector<std::string>& args, const std::string& workDir) {
+    std::vector<std::string> all{KELVA_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    runOptions options;
+    options.workDir = workDir;
+    return runArgs(all, options);
 }
 
 runResult runInChild(const std::function<void()>& fn) {
@@ -99,38 +155,26 @@ runResult runInChild(const std::function<void()>& fn) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     runResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exitCode = exitCodeOf(status);
     result.output = readText(outPath);
     return result;
 }
-
-namespace {
-
-// Runs the program with the given arguments in a child prepared by prepare.
-runResult execInChild(const std::string& program, std::vector<std::string> args, const std::function<void()>& prepare) {
-    return runInChild([&] {
-        prepare();
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execvp(program.c_str(), argv.data());
-        ::_exit(program == "unshare" ? skipped : 127);
-    });
-}
-
-}  // namespace
 
 runResult runPrepared(const std::string& folder, const std::vector<std::string>& options,
                       const std::function<void()>& prepare) {
     std::vector<std::string> args{KELVA_EXE, folder};
     args.insert(args.end(), options.begin(), options.end());
-    return execInChild(KELVA_EXE, args, prepare);
+    runOptions run;
+    run.prepare = prepare;
+    return runArgs(args, run);
 }
 
 runResult runUnshared(const std::string& script, const std::vector<std::string>& scriptArgs) {
     std::vector<std::string> args{"unshare", "-rm", "sh", "-c", script, "sh"};
     args.insert(args.end(), scriptArgs.begin(), scriptArgs.end());
-    return execInChild("unshare", args, [] {});
+    runOptions run;
+    run.execFailed = skipped;  // no unshare: the script cannot mount either
+    return runArgs(args, run);
 }
 
 }  // namespace kelva::test

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,51 @@ void writeText(const std::string& path, const std::string& text);
 std::string readText(const std::string& path);
 std::vector<std::string> readLines(const std::string& path);
 
-// Output and exit code of one run of the built kelvaPost.x.
+// Output and exit code of one run of the built kelvaPost.x (or of another program).
 struct runResult {
-    int exitCode = -1;
-    std::string output;  // standard output
+    int exitCode = -1;   // 128 + the signal for a child ended by one
+    std::string output;  // standard output when captured
+    long peakKiB = 0;    // largest resident set of the child and of every process it waited for
 };
+
+// How runArgs and childProcess start a program.
+struct runOptions {
+    std::string workDir;            // run there when not empty
+    std::string outFile;            // standard output into this file; empty: captured into runResult::output
+    bool appendOut = false;         // append to outFile instead of replacing it
+    bool errToo = false;            // standard error into the same place as standard output
+    bool ownGroup = false;          // in a process group of its own, for childProcess::killGroup
+    int execFailed = 127;           // exit code when the program cannot be started
+    std::function<void()> prepare;  // run in the child just before the program starts
+};
+
+// A program started in a child process: args[0] is its path (or a name found on
+// PATH), the rest its arguments, passed as they are (no shell).
+class childProcess {
+public:
+    childProcess(const std::vector<std::string>& args, const runOptions& options = {});
+    ~childProcess();  // kills and reaps a child still running
+    childProcess(const childProcess&) = delete;
+    childProcess& operator=(const childProcess&) = delete;
+    // True once the child has ended (does not block).
+    bool finished();
+    // Sends signal to the child's process group (started with ownGroup).
+    void killGroup(int signal);
+    // Waits for the child to end; exit code, captured output and peak memory.
+    runResult wait();
+
+private:
+    std::optional<tempFolder> m_capture;  // where standard output is captured
+    std::string m_outPath;
+    int m_pid = -1;
+    int m_status = 0;
+    long m_peakKiB = 0;
+    bool m_reaped = false;
+    bool reap(bool block);
+};
+
+// Runs a program to its end (see childProcess).
+runResult runArgs(const std::vector<std::string>& args, const runOptions& options = {});
 
 // Runs kelvaPost.x with the given arguments (no shell quoting needed), in the
 // given working directory when not empty.

@@ -4,9 +4,8 @@
 // leaves both readable; files that cannot be written end the run.
 #include <gtest/gtest.h>
 #include <hdf5.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -162,20 +161,13 @@ TEST(xdmfExport, documentDescribesEveryStepInOutputOrder) {
 
 // Run under the flush hook: killed before the flush of the second step.
 runResult runKilled(const commandCase& c, int flush) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    runOptions options;
+    options.outFile = "/dev/null";
+    options.prepare = [flush] {
         ::setenv("LD_PRELOAD", KELVA_FLUSH_HOOK, 1);
         ::setenv("KELVA_HOOK_KILL_AT_FLUSH", std::to_string(flush).c_str(), 1);
-        if (!std::freopen("/dev/null", "w", stdout)) ::_exit(127);
-        const std::string folder = c.dir.str();
-        ::execl(KELVA_EXE, KELVA_EXE, folder.c_str(), "-vtk", "-xdmf", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    runResult r;
-    r.exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
-    return r;
+    };
+    return runArgs({KELVA_EXE, c.dir.str(), "-vtk", "-xdmf"}, options);
 }
 
 TEST(xdmfExport, aRunKilledInAStepLeavesTheStepsBeforeReadable) {
