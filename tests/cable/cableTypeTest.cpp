@@ -104,7 +104,7 @@ TEST(cableType, missingDensityDataEndsTheRun) {
     const std::pair<std::string, std::string> cases[] = {
         {"", neither}, {"area = 0.01|diameter = 0.1", neither}, {"rho = 7850", onlyRho}, {"gamma0 = 60", onlyGamma0}};
     for (const auto& [keys, message] : cases) {
-        const auto result = test::runInChild([&] { readType(typeCase(keys)); });
+        const auto result = test::runInChild([&keys = keys] { readType(typeCase(keys)); });
         EXPECT_EQ(result.exitCode, 1) << keys;
         EXPECT_EQ(result.output, message) << keys;
     }

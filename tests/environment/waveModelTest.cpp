@@ -215,7 +215,7 @@ TEST(regularWave, missingAmplitudeOrMalformedWaveNumberEndTheRun) {
     const std::pair<std::string, int> malformed[] = {{"wave.k = [0.1 0 0]\n", 3}, {"", 0}, {"wave.k = 0.1\n", 1}};
     for (const auto& [line, found] : malformed) {
         const auto result =
-            test::runInChild([&] { makeWave("wave.type = regular\nwave.amplitude = 1\n" + line); });
+            test::runInChild([&line = line] { makeWave("wave.type = regular\nwave.amplitude = 1\n" + line); });
         EXPECT_EQ(result.exitCode, 1) << line;
         EXPECT_EQ(result.output, "Expected vector of size 2 for input wave.k. Found length " + std::to_string(found) +
                                      "\n* * * * * * * * * * * A FATAL ERROR HAS OCCURED * * * * * * * * * * *\n\n\t"

@@ -123,7 +123,9 @@ TEST(outputTimes, listWithoutTimesEndsTheRun) {
                                                                     {"-timeList", folder.file("missing.txt")},
                                                                     {"-timeList", folder.file("empty.txt")},
                                                                     {"-timeList", folder.file("words.txt")}};
-    for (const auto& [flag, argument] : cases) {
+    for (const auto& c : cases) {
+        const std::string& flag = c.first;
+        const std::string& argument = c.second;
         const auto result = runInChild([&] { select({flag, argument}, folder.str()); });
         EXPECT_EQ(result.exitCode, 1) << argument;
         EXPECT_EQ(result.output, missingTimes(flag, argument)) << argument;
