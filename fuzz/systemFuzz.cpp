@@ -3,8 +3,8 @@
 // modal record files and the body's record file taken from the input. The
 // system is built at the first stored time, reloaded as the commands do, and
 // finally closed and cleaned as -clean does. Besides surviving: reloading
-// never changes a stored file; cleaning a causal folder changes none (apart
-// from the blank lines of time.dat); a
+// never changes a stored file; cleaning a causal folder changes no record
+// file and drops only the blank lines of time.dat; a
 // cleaning that fails leaves every file as it was, and one that succeeds
 // leaves time.dat and the body file with exactly their kept lines or records.
 //
@@ -108,11 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     system.reset();
 
     const std::vector<bool> keep = causalKeep(time.original);
-    // Only blank lines make time.dat of a folder in order change.
-    const std::vector<std::string> timeLines = linesOf(time.original);
-    if (std::find(keep.begin(), keep.end(), false) == keep.end() &&
-        std::none_of(timeLines.begin(), timeLines.end(), isBlank)) {
-        require(unchanged(files), "cleaning a causal folder changed a stored file");
+    // A folder in order keeps every record file as it is; only the blank
+    // lines of its time.dat go.
+    if (std::find(keep.begin(), keep.end(), false) == keep.end()) {
+        const std::vector<storedFile> records(files.begin() + 1, files.end());
+        require(unchanged(records), "cleaning a causal folder changed a record file");
+        const std::vector<std::string> lines = linesOf(time.original);
+        const bool blanks = std::any_of(lines.begin(), lines.end(), isBlank);
+        const std::string timeNow = readFile(time.path);
+        const bool rewritten = blanks && timeNow == keptTimeLines(time.original, keep);
+        require(rewritten || timeNow == time.original,
+                "cleaning a causal folder changed more of time.dat than its blank lines");
+        if (cleaned && blanks) require(rewritten, "cleaning reported success but kept the blank lines of time.dat");
         return 0;
     }
     // Every file is replaced or none, so that time.dat and the record files
