@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "results/numberWriter.h"
 
@@ -10,12 +11,16 @@ namespace kelva {
 namespace {
 
 printer::exitHandler installedExitHandler = nullptr;
+std::function<void()> installedStopHandler;
 
 }  // namespace
 
 void printer::setExitHandler(exitHandler handler) { installedExitHandler = handler; }
 
+void printer::setStopHandler(std::function<void()> handler) { installedStopHandler = std::move(handler); }
+
 void printer::endProcess(int code) {
+    if (installedStopHandler) std::exchange(installedStopHandler, nullptr)();
     if (installedExitHandler != nullptr) installedExitHandler(code);
     std::exit(code);
 }

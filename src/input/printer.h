@@ -3,6 +3,7 @@
 // series is not causal (defined with the result-file code).
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ public:
     // the handler returns, or none is installed, the process ends with code.
     using exitHandler = void (*)(int code);
     static void setExitHandler(exitHandler handler);
+    // Work that must stop before the process ends (a thread still writing a
+    // file, which the exit would pull the library from under): run once, by
+    // endProcess, before the exit handler. An empty function removes it.
+    static void setStopHandler(std::function<void()> handler);
     [[noreturn]] static void endProcess(int code);
 
     static void printMatrix(std::ostream& out, const int& rows, const int& cols, const double* values);

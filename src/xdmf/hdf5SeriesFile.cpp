@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <numeric>
 
-#include "input/printer.h"
+#include "xdmf/xdmfWriteError.h"
 
 namespace kelva {
 
@@ -36,9 +36,11 @@ h5Handle fileAccess() {
     h5Handle access(H5Pcreate(H5P_FILE_ACCESS), H5Pclose);
     // The 1.8 format: groups of many steps grow without rewriting their whole
     // name heap, and, unlike the 1.10 superblock, a writer that is killed
-    // leaves no open-for-writing mark that would keep readers out.
+    // leaves no open-for-writing mark that would keep readers out. A step's
+    // objects are never opened again once written: evicting them from the
+    // cache when they are closed keeps the cache small.
     if (access.valid() && (H5Pset_libver_bounds(access.id(), H5F_LIBVER_V18, H5F_LIBVER_V18) < 0 ||
-                           !boundCache(access.id())))
+                           !boundCache(access.id()) || H5Pset_evict_on_close(access.id(), true) < 0))
         return h5Handle();
     return access;
 }
@@ -52,7 +54,7 @@ hdf5SeriesFile::hdf5SeriesFile(const std::string& path) : m_path(path) {
     check(access.valid());
     m_file = h5Handle(H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access.id()), H5Fclose);
     check(m_file.valid());
-    m_cables = group(m_file.id(), "cables");
+    m_steps = group(m_file.id(), "steps");
     m_polylines = group(m_file.id(), "polylines");
     // Without modification times every object header is smaller and the file
     // the same for the same results.
@@ -72,21 +74,12 @@ hdf5SeriesFile::hdf5SeriesFile(const std::string& path) : m_path(path) {
     check(m_times.valid() && H5Fflush(m_file.id(), H5F_SCOPE_GLOBAL) >= 0);
 }
 
-void hdf5SeriesFile::fail() const { printer::fatalMessage("FATAL ERROR: Could not write " + m_path); }
+void hdf5SeriesFile::fail() const { throw xdmfWriteError(m_path); }
 
 h5Handle hdf5SeriesFile::group(hid_t parent, const std::string& name) const {
     h5Handle g(H5Gcreate2(parent, name.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT), H5Gclose);
     check(g.valid());
     return g;
-}
-
-std::array<h5Handle, hdf5SeriesFile::fields.size()>& hdf5SeriesFile::cableGroups(const std::string& cableName) {
-    auto found = m_cableGroups.find(cableName);
-    if (found != m_cableGroups.end()) return found->second;
-    const h5Handle cableGroup = group(m_cables.id(), linkName(cableName));
-    std::array<h5Handle, fields.size()> groups;
-    for (std::size_t i = 0; i < fields.size(); ++i) groups[i] = group(cableGroup.id(), fields[i]);
-    return m_cableGroups.emplace(cableName, std::move(groups)).first->second;
 }
 
 void hdf5SeriesFile::writeDataset(hid_t parent, const std::string& name, int rows, int columns, hid_t memoryType,
@@ -121,23 +114,22 @@ void hdf5SeriesFile::appendTime(int step, double time) {
 }
 
 void hdf5SeriesFile::writeStep(int step, double time, const std::vector<cableFrame>& frames) {
-    const std::string name = std::to_string(step);
+    const h5Handle stepGroup = group(m_steps.id(), std::to_string(step));
     for (const cableFrame& f : frames) {
         writePolyline(f.n);
-        const std::array<h5Handle, fields.size()>& groups = cableGroups(f.name);
+        const h5Handle cableGroup = group(stepGroup.id(), linkName(f.name));
         const std::vector<double>* values[] = {&f.points, &f.tension, &f.strain, &f.velocity, &f.tangent};
         for (std::size_t i = 0; i < fields.size(); ++i)
-            writeDataset(groups[i].id(), name, f.n, isVector(fields[i]) ? 3 : 1, H5T_NATIVE_DOUBLE, H5T_IEEE_F64LE,
-                         values[i]->data());
+            writeDataset(cableGroup.id(), fields[i], f.n, isVector(fields[i]) ? 3 : 1, H5T_NATIVE_DOUBLE,
+                         H5T_IEEE_F64LE, values[i]->data());
     }
     appendTime(step, time);
     check(H5Fflush(m_file.id(), H5F_SCOPE_GLOBAL) >= 0);
 }
 
 void hdf5SeriesFile::close() {
-    m_cableGroups.clear();
     bool ok = m_times.reset();
-    ok = m_cables.reset() && ok;
+    ok = m_steps.reset() && ok;
     ok = m_polylines.reset() && ok;
     ok = m_datasetProperties.reset() && ok;
     ok = m_compactProperties.reset() && ok;
@@ -162,7 +154,7 @@ std::string hdf5SeriesFile::linkName(const std::string& cableName) {
 }
 
 std::string hdf5SeriesFile::datasetPath(const std::string& cableName, const std::string& field, int step) {
-    return "/cables/" + linkName(cableName) + "/" + field + "/" + std::to_string(step);
+    return "/steps/" + std::to_string(step) + "/" + linkName(cableName) + "/" + field;
 }
 
 std::string hdf5SeriesFile::polylinePath(int n) { return "/polylines/" + std::to_string(n); }

@@ -2,17 +2,18 @@
 // datasets of doubles, laid out for direct reading as well as for the XDMF
 // readers:
 //   /times                           output times in output order, one per step
-//   /cables/<cable>/points/<step>    n x 3: x, y, z of the nodal points
-//   /cables/<cable>/<field>/<step>   n (Tension(N), Strain) or n x 3 (Velocity, Tangent)
+//   /steps/<step>/<cable>/points     n x 3: x, y, z of the nodal points
+//   /steps/<step>/<cable>/<field>    n (Tension(N), Strain) or n x 3 (Velocity, Tangent)
 //   /polylines/<n>                   1 x n: 0 .. n - 1, the one polyline of a cable of n points
 // <step> is the output index in decimal. Each step's datasets are written
 // whole, once: the XDMF 3 readers cannot read parts of a growing dataset.
-// The file is flushed after every step, so that a run that is killed leaves
-// every complete step readable.
+// A step is a group of its own, so that a step adds one link to one large
+// group: groups per field over all steps would each grow, and each be
+// rewritten at every flush. The file is flushed after every step, so that a
+// run that is killed leaves every complete step readable.
 #pragma once
 
 #include <array>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,15 +29,14 @@ public:
     static constexpr std::array<const char*, 5> fields = {"points", "Tension(N)", "Strain", "Velocity", "Tangent"};
     static bool isVector(const std::string& field) { return field != "Tension(N)" && field != "Strain"; }
 
-    // Creates the file (an existing one is replaced). A file that cannot be
-    // created ends the run with a message naming it.
+    // Creates the file (an existing one is replaced). Every failure, here and
+    // below, throws xdmfWriteError naming the file.
     explicit hdf5SeriesFile(const std::string& path);
 
-    // Writes output index `step` of every cable and its time, then flushes
-    // the file. A failed write ends the run with a message naming the file.
+    // Writes output index `step` of every cable and its time, then flushes the file.
     void writeStep(int step, double time, const std::vector<cableFrame>& frames);
 
-    // Closes the file; a failure to write what is left ends the run.
+    // Closes the file, writing what is left.
     void close();
 
     // A cable name as the name of an HDF5 group: letters, digits, '_', '-'
@@ -52,8 +52,6 @@ private:
         if (!ok) fail();
     }
     h5Handle group(hid_t parent, const std::string& name) const;
-    // The field groups of a cable, created with it the first time it is seen.
-    std::array<h5Handle, fields.size()>& cableGroups(const std::string& cableName);
     void writeDataset(hid_t parent, const std::string& name, int rows, int columns, hid_t memoryType,
                       hid_t fileType, const void* data) const;
     void writePolyline(int n);
@@ -61,12 +59,11 @@ private:
 
     std::string m_path;
     h5Handle m_file;
-    h5Handle m_cables;
+    h5Handle m_steps;
     h5Handle m_polylines;
     h5Handle m_times;
     h5Handle m_datasetProperties;
     h5Handle m_compactProperties;
-    std::map<std::string, std::array<h5Handle, fields.size()>> m_cableGroups;
     std::set<int> m_polylineSizes;
 };
 

@@ -7,7 +7,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "input/printer.h"
+#include "xdmf/xdmfWriteError.h"
 #include "xdmf/hdf5SeriesFile.h"
 
 namespace kelva {
@@ -89,7 +89,7 @@ std::string xdmfDocument::stepText(const std::string& dataFile, int step, double
 xdmfDocument::xdmfDocument(const std::string& path, const std::string& dataFile)
     : m_path(path), m_dataFile(dataFile) {
     m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (m_fd < 0) printer::fatalMessage("FATAL ERROR: Could not write " + path);
+    if (m_fd < 0) throw xdmfWriteError(path);
     writeAt(header());
     m_end = static_cast<long long>(header().size());
     writeAt(closing());
@@ -104,7 +104,7 @@ void xdmfDocument::writeAt(const std::string& text) {
     while (done < text.size()) {
         const ssize_t wrote = ::pwrite(m_fd, text.data() + done, text.size() - done, static_cast<off_t>(m_end + done));
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) printer::fatalMessage("FATAL ERROR: Could not write " + m_path);
+        if (wrote <= 0) throw xdmfWriteError(m_path);
         done += static_cast<std::size_t>(wrote);
     }
 }
@@ -119,7 +119,7 @@ void xdmfDocument::addStep(int step, double time, const std::vector<cableFrame>&
 void xdmfDocument::close() {
     const int fd = m_fd;
     m_fd = -1;
-    if (fd >= 0 && ::close(fd) != 0) printer::fatalMessage("FATAL ERROR: Could not write " + m_path);
+    if (fd >= 0 && ::close(fd) != 0) throw xdmfWriteError(m_path);
 }
 
 }  // namespace kelva

@@ -17,7 +17,7 @@ class xdmfDocument {
 public:
     // Creates the file (an existing one is replaced) as a document of no
     // steps whose data lives in dataFile (a name relative to the document).
-    // A file that cannot be written ends the run with a message naming it.
+    // Every failure, here and below, throws xdmfWriteError naming the file.
     xdmfDocument(const std::string& path, const std::string& dataFile);
     ~xdmfDocument();
     xdmfDocument(const xdmfDocument&) = delete;
@@ -25,7 +25,7 @@ public:
 
     // Adds output index `step` at `time` with the grids of the given cables.
     void addStep(int step, double time, const std::vector<cableFrame>& frames);
-    // Closes the file; a failure ends the run.
+    // Closes the file.
     void close();
 
     // The text of one step; times are written in the shortest form that

@@ -3,19 +3,44 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cable/cable.h"
 #include "frontend/kelvaPost.h"
 #include "frontend/timeKeeper.h"
+#include "input/printer.h"
 #include "input/reader.h"
 #include "results/folderLock.h"
 #include "system/mooringSystem.h"
 #include "xdmf/cableFrame.h"
 #include "xdmf/hdf5SeriesFile.h"
+#include "xdmf/seriesWriter.h"
 #include "xdmf/xdmfDocument.h"
+#include "xdmf/xdmfWriteError.h"
 
 namespace kelva {
+
+namespace {
+
+// Walks the output times, computing each step here while the one before is
+// written on the writer's thread; returns the number of steps.
+int writeSeries(const std::string& folder, timeKeeper& keeper, mooringSystem& system) {
+    hdf5SeriesFile data(folder + "/cables.h5");
+    xdmfDocument document(folder + "/cables.xmf", "cables.h5");
+    seriesWriter writer(data, document);
+    const int count = keeper.walk(system, [&](double time, int index) {
+        std::vector<cableFrame> frames;
+        for (cable* c : system.cables()) frames.push_back(cableFrame::of(*c));
+        writer.add(index, time, std::move(frames));
+    });
+    writer.finish();
+    data.close();
+    document.close();
+    return count;
+}
+
+}  // namespace
 
 void kelva2XDMF(int argc, char** argv, reader& caseReader) {
     requireResultsFolder(caseReader.outputname());
@@ -27,18 +52,12 @@ void kelva2XDMF(int argc, char** argv, reader& caseReader) {
     // Made once the system is built, so a folder the system refuses gets nothing.
     std::error_code ignored;  // an existing folder is fine; a missing one shows when the files are created
     std::filesystem::create_directory(folder, ignored);
-    hdf5SeriesFile data(folder + "/cables.h5");
-    xdmfDocument document(folder + "/cables.xmf", "cables.h5");
-    std::vector<cableFrame> frames;
-    const int count = keeper.walk(system, [&](double time, int index) {
-        frames.clear();
-        for (cable* c : system.cables()) frames.push_back(cableFrame::of(*c));
-        data.writeStep(index, time, frames);
-        // Described only once its data is on disk.
-        document.addStep(index, time, frames);
-    });
-    data.close();
-    document.close();
+    int count = 0;
+    try {
+        count = writeSeries(folder, keeper, system);
+    } catch (const xdmfWriteError& failure) {
+        printer::fatalMessage(failure.what());
+    }
     std::cout << "Printed " << count << " XDMF time steps of all cables in " << folder << "/cables.xmf" << std::endl;
 }
 

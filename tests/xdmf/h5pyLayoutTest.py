@@ -1,6 +1,6 @@
 """Python reads cables.h5 of -xdmf with h5py alone, as the README shows: /times
 holds the times of VTK/timeOfIndex.txt in output order, and for every cable
-the per-step datasets of /cables/<cable>/<field> stack into arrays over all
+the per-step datasets /steps/<i>/<cable>/<field> stack into arrays over all
 times that agree with the VTK files (points, Tension(N)) and the -print tables
 (Strain, Velocity, Tangent) of the same run.
 
@@ -48,8 +48,7 @@ def main(exe, folder, options):
             if len(stored) != len(times) or not all(xs.close(t, s) for (_, t), s in zip(times, stored)):
                 errors.append("/times is %s, timeOfIndex.txt holds %s" % (list(stored), [t for t, _ in times]))
             for cable in sorted(cs.cables_of(results)):
-                g = f["cables/" + cable]
-                fields = {name: np.array([g[name][str(i)][:] for i in range(len(stored))])
+                fields = {name: np.array([f["steps/%d/%s/%s" % (i, cable, name)][:] for i in range(len(stored))])
                           for name in ("points", "Tension(N)", "Strain", "Velocity", "Tangent")}
                 strain, velocity, tangent = (table(results, cable, n) for n in ("strain", "velocity", "tangent"))
                 for i in range(len(times)):

@@ -50,15 +50,15 @@ TEST(hdf5SeriesFile, pointCountMayChangeBetweenSteps) {
     document.close();
     const h5Handle file(H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT), H5Fclose);
     ASSERT_TRUE(file.valid());
-    EXPECT_EQ(dimsOf(file.id(), "/cables/line/points/1"), (std::vector<hsize_t>{5, 3}));
-    EXPECT_EQ(dimsOf(file.id(), "/cables/line/Strain/2"), (std::vector<hsize_t>{3}));
+    EXPECT_EQ(dimsOf(file.id(), "/steps/1/line/points"), (std::vector<hsize_t>{5, 3}));
+    EXPECT_EQ(dimsOf(file.id(), "/steps/2/line/Strain"), (std::vector<hsize_t>{3}));
     EXPECT_EQ(dimsOf(file.id(), "/polylines/3"), (std::vector<hsize_t>{1, 3}));
     EXPECT_EQ(dimsOf(file.id(), "/polylines/5"), (std::vector<hsize_t>{1, 5}));
     EXPECT_EQ(dimsOf(file.id(), "/times"), (std::vector<hsize_t>{3}));
     const std::string text = readText(dir.file("cables.xmf"));
     EXPECT_NE(text.find("NodesPerElement=\"5\""), std::string::npos);
     EXPECT_NE(text.find("<DataItem Dimensions=\"5 3\" NumberType=\"Float\" Precision=\"8\" "
-                        "Format=\"HDF\">cables.h5:/cables/line/points/1</DataItem>"),
+                        "Format=\"HDF\">cables.h5:/steps/1/line/points</DataItem>"),
               std::string::npos);
 }
 

@@ -130,9 +130,9 @@ TEST_P(xdmfValuesTest, everyCableAndStepHoldsTheValuesOfTheOtherOutputs) {
         }
     }
     // The moving cable moves, and the record order follows the listed times.
-    EXPECT_NE(readDataset(file.id(), "/cables/cable2/Velocity/0").values.at(0), 0.0);
-    EXPECT_NEAR(readDataset(file.id(), "/cables/cable1/Strain/0").values.at(0), 0.03, 1e-12);
-    EXPECT_NEAR(readDataset(file.id(), "/cables/cable1/Strain/1").values.at(0), 0.01, 1e-12);
+    EXPECT_NE(readDataset(file.id(), "/steps/0/cable2/Velocity").values.at(0), 0.0);
+    EXPECT_NEAR(readDataset(file.id(), "/steps/0/cable1/Strain").values.at(0), 0.03, 1e-12);
+    EXPECT_NEAR(readDataset(file.id(), "/steps/1/cable1/Strain").values.at(0), 0.01, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(dimensions, xdmfValuesTest, ::testing::Values(1, 2, 3));
@@ -189,9 +189,36 @@ TEST(xdmfExport, aRunKilledInAStepLeavesTheStepsBeforeReadable) {
     std::vector<double> points;
     std::vector<double> tensions;
     vtkValues(c.file("VTK/cable1.vtk.0"), points, tensions);
-    expectSame(tensions, readDataset(file.id(), "/cables/cable1/Tension(N)/0").values, "Tension(N)");
-    expectSame(points, readDataset(file.id(), "/cables/cable1/points/0").values, "points");
+    expectSame(tensions, readDataset(file.id(), "/steps/0/cable1/Tension(N)").values, "Tension(N)");
+    expectSame(points, readDataset(file.id(), "/steps/0/cable1/points").values, "points");
     EXPECT_EQ(readDataset(file.id(), "/times").values, std::vector<double>{0.0});
+}
+
+// A record that cannot be read ends the run while the step before it is
+// being written on the writer's thread: that step is finished first, and the
+// run ends with the usual message instead of the library being pulled from
+// under the writer.
+TEST(xdmfExport, aFatalReportDuringTheWalkLeavesTheStepsBeforeComplete) {
+    resultsFolder f;
+    f.binary = false;
+    f.times = {0.0, 1.0, 2.0};
+    commandCase c(f);
+    std::vector<std::string> lines = readLines(c.file("cable1.dat"));
+    lines[1] = lines[1].substr(0, lines[1].size() / 2);
+    writeText(c.file("cable1.dat"), lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+    const runResult result = c.run({"-xdmf"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "FATAL ERROR: Could not read record 2 (time 1) of " + c.file("cable1.dat") +
+                                 ": its line does not hold the values of one record of cable cable1.\n");
+    const h5Handle file = openFile(c.file("VTK/cables.h5"));
+    ASSERT_TRUE(file.valid()) << "the file of the stopped run does not open";
+    EXPECT_EQ(readDataset(file.id(), "/times").values, std::vector<double>{0.0});
+    EXPECT_EQ(readDataset(file.id(), "/steps/0/cable1/Strain").dims.size(), 1u);
+    const std::string text = readText(c.file("VTK/cables.xmf"));
+    EXPECT_NE(text.find("<Grid Name=\"step 0\""), std::string::npos);
+    EXPECT_EQ(text.find("<Grid Name=\"step 1\""), std::string::npos);
+    ASSERT_GE(text.size(), xdmfDocument::closing().size());
+    EXPECT_EQ(text.substr(text.size() - xdmfDocument::closing().size()), xdmfDocument::closing());
 }
 
 // A folder where a file belongs, or a file where the folder belongs.
