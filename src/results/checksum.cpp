@@ -1,5 +1,6 @@
 #include "results/checksum.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <fstream>
@@ -27,32 +28,43 @@ std::uint64_t finalMix(std::uint64_t h) {
     return h ^ (h >> 33);
 }
 
-}  // namespace
-
-void checksum::mix(std::uint64_t word) { m_hash = std::rotl((m_hash ^ word) * multiplier, 29) * multiplier; }
-
-// Whole words are mixed straight from the input; pieces that split a word are
-// collected first, so that the value does not depend on how the bytes were cut.
-void checksum::add(const char* bytes, std::size_t n) {
-    m_size += n;
-    while (n > 0) {
-        if (m_fill == 0) {
-            for (; n >= 8; bytes += 8, n -= 8) mix(littleEndianWord(bytes));
-            if (n == 0) return;
-        }
-        m_word |= static_cast<std::uint64_t>(static_cast<unsigned char>(*bytes++)) << (8 * m_fill);
-        --n;
-        if (++m_fill == 8) {
-            mix(m_word);
-            m_word = 0;
-            m_fill = 0;
-        }
-    }
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t word) {
+    return std::rotl((hash ^ word) * multiplier, 29) * multiplier;
 }
 
+}  // namespace
+
+void checksum::mixBlock(const char* bytes) {
+    for (std::size_t i = 0; i < lanes; ++i) m_lanes[i] = mixed(m_lanes[i], littleEndianWord(bytes + 8 * i));
+}
+
+// Whole blocks are mixed straight from the input; pieces that split a block
+// are collected first, so that the value does not depend on how the bytes were cut.
+void checksum::add(const char* bytes, std::size_t n) {
+    m_size += n;
+    if (m_fill > 0) {
+        const std::size_t taken = std::min(n, block - m_fill);
+        std::memcpy(m_pending + m_fill, bytes, taken);
+        m_fill += taken;
+        bytes += taken;
+        n -= taken;
+        if (m_fill < block) return;
+        mixBlock(m_pending);
+        m_fill = 0;
+    }
+    for (; n >= block; bytes += block, n -= block) mixBlock(bytes);
+    std::memcpy(m_pending, bytes, n);
+    m_fill = n;
+}
+
+// The lanes in order, then the bytes of the unfinished block as words (the
+// last one padded with zeros), then the length.
 std::uint64_t checksum::value() const {
-    std::uint64_t h = m_hash;
-    if (m_fill > 0) h = std::rotl((h ^ m_word) * multiplier, 29) * multiplier;
+    std::uint64_t h = 0;
+    for (const std::uint64_t lane : m_lanes) h = mixed(h, lane);
+    char tail[block + 8] = {};
+    std::memcpy(tail, m_pending, m_fill);
+    for (std::size_t at = 0; at < m_fill; at += 8) h = mixed(h, littleEndianWord(tail + at));
     return finalMix(h ^ m_size);
 }
 

@@ -19,11 +19,16 @@ public:
     static bool ofFile(const std::string& path, std::uint64_t& value);
 
 private:
-    void mix(std::uint64_t word);
+    // Four words at a time, each into a lane of its own: the lanes do not
+    // wait for each other, so a file is summed at several bytes per cycle.
+    static constexpr std::size_t lanes = 4;
+    static constexpr std::size_t block = 8 * lanes;
+    void mixBlock(const char* bytes);
 
-    std::uint64_t m_hash = 0x243f6a8885a308d3ULL;
-    std::uint64_t m_word = 0;  // bytes of an unfinished word, first byte lowest
-    int m_fill = 0;
+    std::uint64_t m_lanes[lanes] = {0x243f6a8885a308d3ULL, 0x13198a2e03707344ULL, 0xa4093822299f31d0ULL,
+                                    0x082efa98ec4e6c89ULL};
+    char m_pending[block] = {};  // the bytes of an unfinished block
+    std::size_t m_fill = 0;
     std::uint64_t m_size = 0;
 };
 

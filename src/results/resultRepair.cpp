@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <vector>
 
 #include "input/printer.h"
 #include "results/checksum.h"
@@ -46,18 +47,28 @@ struct fileShape {
     std::uint64_t listed = 0;     // records time.dat lists
 };
 
+constexpr std::size_t copyBufferBytes = 1 << 20;
+
 // The repaired copy as it is written, with its checksum for the journal.
+// Records are gathered into large writes: the file stream passes every write
+// of a kilobyte or more straight to the system.
 class copySink {
 public:
-    explicit copySink(std::ostream& out) : m_out(out) {}
+    explicit copySink(std::ostream& out) : m_out(out) { m_pending.reserve(copyBufferBytes); }
     void write(const char* bytes, std::size_t n) {
-        m_out.write(bytes, static_cast<std::streamsize>(n));
+        if (m_pending.size() + n > copyBufferBytes) flush();
+        m_pending.insert(m_pending.end(), bytes, bytes + n);
         m_sum.add(bytes, n);
+    }
+    void flush() {
+        m_out.write(m_pending.data(), static_cast<std::streamsize>(m_pending.size()));
+        m_pending.clear();
     }
     const checksum& sum() const { return m_sum; }
 
 private:
     std::ostream& m_out;
+    std::vector<char> m_pending;
     checksum m_sum;
 };
 
@@ -142,13 +153,20 @@ bool repairFile(const std::string& fileName, const std::string& folder, const me
     // Nothing to leave out of a file without records.
     if (shape.found == fileShape::empty) return true;
 
-    std::ifstream in(path, std::ios::binary);
+    // A large buffer: through the default one, every line costs a system
+    // call. Set before opening, and declared first to outlive the stream.
+    std::vector<char> inBuffer(copyBufferBytes);
+    std::ifstream in;
+    in.rdbuf()->pubsetbuf(inBuffer.data(), static_cast<std::streamsize>(inBuffer.size()));
+    in.open(path, std::ios::binary);
     if (!in) return reportFailure(path, "could not open it for reading");
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return reportFailure(path, "could not create the temporary file " + tmp);
 
     copySink sink(out);
-    reason = finishCopy(out, tmp, copy(in, sink, shape.held));
+    const std::string copied = copy(in, sink, shape.held);
+    sink.flush();
+    reason = finishCopy(out, tmp, copied);
     in.close();
     if (reason.empty()) reason = keepMode(tmp, path);
     if (reason.empty()) reason = replaceOriginal(tmp, path, sink.sum());

@@ -118,6 +118,14 @@ TEST(checksum, isTheSameHoweverTheBytesAreCut) {
     checksum other;
     other.add(changed.data(), changed.size());
     EXPECT_NE(other.value(), whole.value());
+    // Words that trade places, whether summed side by side or in one lane.
+    for (const std::size_t distance : {8u, 32u}) {
+        std::string swapped = bytes;
+        std::swap_ranges(swapped.begin() + 64, swapped.begin() + 72, swapped.begin() + 64 + distance);
+        checksum traded;
+        traded.add(swapped.data(), swapped.size());
+        EXPECT_NE(traded.value(), whole.value()) << distance;
+    }
     checksum longer;
     longer.add(bytes.data(), bytes.size());
     longer.add("", 0);
