@@ -205,18 +205,6 @@ std::streamoff afterTimesRead(const std::string& file, int k) {
     return stream.tellg();
 }
 
-// Blank lines between the times hold no record: the stream is put after the
-// line of record k, wherever blank lines stand.
-TEST(timeIndex, standsWhereReadingKTimesOfTheTimeFileStands) {
-    for (const timeFileCase& c : timeFileCases()) {
-        std::istringstream stream(c.content);
-        timeIndex index;
-        index.build(stream);
-        for (int k = 0; k <= index.records() + 2; ++k)
-            EXPECT_EQ(index.afterRecords(k), afterTimesRead(c.content, k)) << c.name << ", k = " << k;
-    }
-}
-
 // The times a reader that takes number after number gets from where reading
 // k times as the search reads them leaves the stream; none when it ran out.
 std::vector<double> timesReadOn(const std::string& file, int k) {
@@ -236,16 +224,19 @@ std::vector<double> indexReadsOn(const timeIndex& index, int k) {
     return times;
 }
 
-// The walk over the stored times reads on after the record a reload found as
-// the time stream would: every number, blank lines skipped, up to the first
-// text that is no number.
-TEST(timeIndex, readsOnAfterRecordKAsTheTimeStreamWould) {
+// Blank lines between the times hold no record: the stream is put after the
+// line of record k, wherever blank lines stand. The walk over the stored
+// times reads on from there as the time stream would: every number, blank
+// lines skipped, up to the first text that is no number.
+TEST(timeIndex, standsWhereReadingKTimesOfTheTimeFileStands) {
     for (const timeFileCase& c : timeFileCases()) {
         std::istringstream stream(c.content);
         timeIndex index;
         index.build(stream);
-        for (int k = 0; k <= index.records() + 2; ++k)
+        for (int k = 0; k <= index.records() + 2; ++k) {
+            EXPECT_EQ(index.afterRecords(k), afterTimesRead(c.content, k)) << c.name << ", k = " << k;
             EXPECT_EQ(indexReadsOn(index, k), timesReadOn(c.content, k)) << c.name << ", k = " << k;
+        }
     }
 }
 
