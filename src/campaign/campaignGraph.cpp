@@ -25,9 +25,9 @@ const char* const markColour = "#cb181d";
 // Colours of the groups' MPM lines, repeated for more groups.
 const char* const groupColours[] = {"#d94801", "#238b45", "#6a51a3", "#cb181d", "#525252", "#8c6d31"};
 
-rangeGraph::axis arcAxis(const std::vector<double>& s) {
-    if (s.empty()) return rangeGraph::niceAxis(0.0, 1.0, sTicks, false);
-    return rangeGraph::niceAxis(s.front(), s.back(), sTicks, false);
+plotAxis arcAxis(const std::vector<double>& s) {
+    if (s.empty()) return plotAxis::niceAxis(0.0, 1.0, sTicks, false);
+    return plotAxis::niceAxis(s.front(), s.back(), sTicks, false);
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ std::string campaignGraph::envelope(const campaignMerge::cableFigures& c) const 
     }
     if (highest < 0) low = 0.0, high = 1.0;
     plot p{arcAxis(c.arcLength), 0.0, 1.0, false};
-    const rangeGraph::axis t = rangeGraph::niceAxis(std::min(0.0, low), high * 1.05, tensionTicks, true);
+    const plotAxis t = plotAxis::niceAxis(std::min(0.0, low), high * 1.05, tensionTicks, true);
     p.yLow = t.low;
     p.yHigh = t.high;
     std::ostringstream out;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "campaign/campaignMerge.h"
-#include "graphs/rangeGraph.h"
+#include "graphs/plotAxis.h"
 
 namespace kelva {
 
@@ -24,7 +24,7 @@ public:
 private:
     // A polyline through the points that have a value, broken where one is missing.
     struct plot {
-        rangeGraph::axis s;
+        plotAxis s;
         double yLow = 0.0;
         double yHigh = 1.0;
         bool logarithmic = false;

@@ -20,6 +20,7 @@
 #include "input/reader.h"
 #include "results/folderLock.h"
 #include "results/storedFile.h"
+#include "results/timeLines.h"
 #include "statistics/fatigueStatistics.h"
 #include "output/outputFile.h"
 #include "system/mooringSystem.h"
@@ -184,8 +185,7 @@ void requireResultsFolder(const std::string& folder) {
     }
     // Whether its lines hold valid times is judged where they are read.
     std::ifstream times(folder + "/time.dat", std::ios::binary);
-    if (!(times >> std::ws) || times.peek() == std::char_traits<char>::eof())
-        reportNotResultsFolder(folder, "its time.dat holds no time.");
+    if (timeLines::read(times, 1).records() == 0) reportNotResultsFolder(folder, "its time.dat holds no time.");
 }
 
 std::vector<bool> getPrintSwitches(const std::string& text) {

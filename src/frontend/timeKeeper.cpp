@@ -14,6 +14,7 @@
 #include "input/printer.h"
 #include "input/reader.h"
 #include "results/storedFile.h"
+#include "results/timeLines.h"
 #include "system/mooringSystem.h"
 
 namespace kelva {
@@ -76,24 +77,25 @@ void reportIgnoredList(const std::string& flag, double first, int mode) {
 }  // namespace
 
 void timeKeeper::readTimeRange(const std::string& folder) {
-    storedFile::requireRegularOrMissing(folder + "/time.dat");
-    std::ifstream in(folder + "/time.dat");
+    const std::string path = folder + "/time.dat";
+    storedFile::requireRegularOrMissing(path);
+    // Number by number, as the walk over the stored times reads on.
+    const timeLines lines = timeLines::read(path);
+    timeLines::cursor at;
     // Read into a scratch value: a failed read would otherwise overwrite the
     // range with 0 (an empty file, or text after the last time).
     double time = 0.0;
-    if (!(in >> time)) return;
+    if (!lines.nextNumber(at, time)) return;
     startTime = time;
     storedCount = 1;
-    in >> std::ws;
     double previous = time;
-    while (in.good() && in >> time) {
+    while (lines.nextNumber(at, time)) {
         endTime = time;
         ++storedCount;
         const double step = time - previous;
         if (step > 0.0 && (smallestStep == 0.0 || step < smallestStep)) smallestStep = step;
         tolerance.addStep(previous, time);
         previous = time;
-        in >> std::ws;
     }
 }
 

@@ -98,7 +98,7 @@ fatigueGraph::logScale fatigueGraph::logAxis(double smallest, double largest, in
 fatigueGraph::fatigueGraph(const fatigueStatistics& fatigue) : m_fatigue(fatigue) {
     const std::vector<double>& s = fatigue.arcLength();
     if (!s.empty())
-        m_s = rangeGraph::niceAxis(*std::min_element(s.begin(), s.end()), *std::max_element(s.begin(), s.end()),
+        m_s = plotAxis::niceAxis(*std::min_element(s.begin(), s.end()), *std::max_element(s.begin(), s.end()),
                                    sTicks, false);
     double smallest = 0.0;
     for (int j = 0; j < fatigue.points(); ++j) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graphs/rangeGraph.h"
+#include "graphs/plotAxis.h"
 
 namespace kelva {
 
@@ -45,7 +45,7 @@ private:
     const fatigueStatistics& m_fatigue;
     std::vector<double> m_damage;  // per point; NaN without values
     int m_highest = -1;            // point of highest damage; -1 when no point has damage
-    rangeGraph::axis m_s;
+    plotAxis m_s;
     logScale m_scale;
     std::vector<double> m_labelled;  // values with a tick and a label, upwards
 };

@@ -45,57 +45,14 @@ std::string readable(double x) {
     return text;
 }
 
-double niceStep(double span, int count) {
-    const double rough = span / std::max(count, 1);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-    const double scaled = rough / magnitude;
-    const double factor = scaled <= 1.0 ? 1.0 : scaled <= 2.0 ? 2.0 : scaled <= 5.0 ? 5.0 : 10.0;
-    return factor * magnitude;
-}
-
 void (*const text)(std::ostream&, double, double, const std::string&, const std::string&, const std::string&) =
     &svgWriter::text;
 
 }  // namespace
 
-rangeGraph::axis rangeGraph::niceAxis(double low, double high, int count, bool widen) {
-    // Limits beyond these leave no room for the ticks and the step in doubles;
-    // a missing limit (no finite value) takes the other one's place.
-    constexpr double largest = 1e300;
-    constexpr double smallest = 1e-280;
-    if (!std::isfinite(low)) low = std::isfinite(high) ? high : 0.0;
-    if (!std::isfinite(high)) high = low;
-    low = std::clamp(low, -largest, largest);
-    high = std::clamp(high, -largest, largest);
-    // A band a few units in the last place wide has no round ticks that
-    // doubles can tell apart: it is drawn as the single value it nearly is.
-    const double size = std::max(std::abs(low), std::abs(high));
-    if (!(high - low > std::max(1e-9 * size, smallest))) {
-        const double pad = std::abs(low) > smallest ? 0.05 * std::abs(low) : 1.0;
-        low -= pad;
-        high += pad;
-    }
-    axis a;
-    count = std::max(count, 1);
-    a.step = niceStep(high - low, count);
-    const double tolerance = 1e-9;
-    a.low = widen ? std::floor(low / a.step + tolerance) * a.step : low;
-    a.high = widen ? std::ceil(high / a.step - tolerance) * a.step : high;
-    // The step is at least the span over count, so count + 3 ticks always
-    // cover the axis; the counter bounds the loop whatever rounding does.
-    const double first = std::ceil(a.low / a.step - tolerance);
-    for (int n = 0; n <= count + 4; ++n) {
-        const double tick = (first + n) * a.step;
-        if (tick > a.high + tolerance * a.step) break;
-        a.ticks.push_back(tick);
-    }
-    a.decimals = static_cast<int>(std::clamp(std::ceil(-std::log10(a.step) - tolerance), 0.0, 17.0));
-    return a;
-}
-
 rangeGraph::rangeGraph(const rangeStatistics& range) : m_range(range), m_unit{"N", 1.0} {
     const std::vector<double>& s = range.arcLength();
-    if (!s.empty()) m_s = niceAxis(*std::min_element(s.begin(), s.end()), *std::max_element(s.begin(), s.end()),
+    if (!s.empty()) m_s = plotAxis::niceAxis(*std::min_element(s.begin(), s.end()), *std::max_element(s.begin(), s.end()),
                                    sTicks, false);
     double low = 0.0;
     double high = 0.0;
@@ -117,7 +74,7 @@ rangeGraph::rangeGraph(const rangeStatistics& range) : m_range(range), m_unit{"N
     // its size reads true; a little room elsewhere keeps it off the frame.
     const double room = headroom * (high - low);
     low = low > 0.0 && low < 0.5 * high ? 0.0 : low - room;
-    m_tension = niceAxis(low * m_unit.perNewton, (high + room) * m_unit.perNewton, tensionTicks, false);
+    m_tension = plotAxis::niceAxis(low * m_unit.perNewton, (high + room) * m_unit.perNewton, tensionTicks, false);
 }
 
 std::string rangeGraph::svg() const {

@@ -10,25 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "graphs/plotAxis.h"
+
 namespace kelva {
 
 class rangeStatistics;
 
 class rangeGraph {
 public:
-    // Tick positions of one axis: multiples of 1, 2 or 5 times a power of ten.
-    struct axis {
-        double low = 0.0;
-        double high = 1.0;
-        double step = 1.0;
-        std::vector<double> ticks;  // from low to high
-        int decimals = 0;           // enough to tell neighbouring ticks apart
-    };
-    // About `count` ticks over [low, high]; with `widen` the limits move out to
-    // the ticks around the data, otherwise they stay and the ticks lie inside.
-    // An empty range is widened around its value first.
-    static axis niceAxis(double low, double high, int count, bool widen);
-
     explicit rangeGraph(const rangeStatistics& range);
 
     std::string svg() const;
@@ -59,8 +48,8 @@ private:
 
     const rangeStatistics& m_range;
     unit m_unit;
-    axis m_s;
-    axis m_tension;
+    plotAxis m_s;
+    plotAxis m_tension;
 };
 
 }  // namespace kelva

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -34,17 +33,6 @@ std::string text(double x) {
     std::ostringstream s;
     s << x;
     return s.str();
-}
-
-// The leading number of a line of time.dat, read as the time search reads it;
-// false when the line does not start with a finite number.
-bool leadingTime(const std::string& line, double& time) {
-    const char* first = line.data();
-    const char* last = first + line.size();
-    while (first != last && std::isspace(static_cast<unsigned char>(*first))) ++first;
-    if (first != last && *first == '+') ++first;
-    const auto [end, ec] = std::from_chars(first, last, time);
-    return ec == std::errc() && end != first && std::isfinite(time);
 }
 
 // The start of a damaged line, printable whatever bytes it holds.
@@ -95,11 +83,11 @@ bool endsEarly(const std::string& reason) {
 
 }  // namespace
 
-void recordCheck::open(const std::string& folder, const std::vector<cable*>& cables,
+void recordCheck::open(const std::string& folder, const timeLines& lines, const std::vector<cable*>& cables,
                        const std::vector<dynamicRigidBody*>& bodies) {
     m_files.clear();
     m_read.clear();
-    readTimes(folder + "/time.dat");
+    takeTimes(lines, folder + "/time.dat");
     for (const cable* c : cables) {
         const auto values =
             static_cast<std::uint64_t>(recordLayout::modalRecordValues(c->dim(), std::max(c->nModes(), 0)));
@@ -112,20 +100,14 @@ void recordCheck::open(const std::string& folder, const std::vector<cable*>& cab
     for (const dynamicRigidBody* b : bodies) add({folder + "/" + b->name() + ".dat", nullptr, bodyRecordBytes, 0, ""});
 }
 
-void recordCheck::readTimes(const std::string& path) {
+void recordCheck::takeTimes(const timeLines& lines, const std::string& path) {
     m_times.clear();
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    std::size_t lineNumber = 0;
-    std::vector<std::size_t> lineOf;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (timeLines::isBlank(line)) continue;
-        lineOf.push_back(lineNumber);
+    m_times.reserve(lines.records());
+    for (std::size_t k = 0; k < lines.records(); ++k) {
         double time = 0.0;
-        if (!leadingTime(line, time))
-            printer::fatalMessage("FATAL ERROR: Line " + std::to_string(lineNumber) + " of " + path +
-                                  " holds no finite time: \"" + excerpt(line) + "\"");
+        if (!lines.checkedTime(k, time))
+            printer::fatalMessage("FATAL ERROR: Line " + std::to_string(lines.lineOf[k] + 1) + " of " + path +
+                                  " holds no finite time: \"" + excerpt(lines.textOf(k)) + "\"");
         m_times.push_back(time);
     }
     const restartOrder order(m_times);
@@ -135,8 +117,8 @@ void recordCheck::readTimes(const std::string& path) {
     const std::size_t k = order.firstDecrease();
     if (k == restartOrder::npos) return;
     const std::size_t before = order.keptBefore(k);
-    std::cout << "WARNING: Line " << lineOf[k] << " of " << path << " holds the time " << text(m_times[k])
-              << ", which is not after the time " << text(m_times[before]) << " of line " << lineOf[before]
+    std::cout << "WARNING: Line " << lines.lineOf[k] + 1 << " of " << path << " holds the time " << text(m_times[k])
+              << ", which is not after the time " << text(m_times[before]) << " of line " << lines.lineOf[before] + 1
               << ", and repeats no earlier time as a restarted run would: the stored times are out of order, and "
                  "-clean cannot order them."
               << std::endl;

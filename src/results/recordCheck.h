@@ -18,14 +18,15 @@ namespace kelva {
 
 class cable;
 class dynamicRigidBody;
+struct timeLines;
 
 class recordCheck {
 public:
-    // Reads the times of <folder>/time.dat (a missing file holds none) and
-    // warns about binary record files that end with an incomplete record
+    // Takes the times of the lines of <folder>/time.dat as it checks them
+    // and warns about binary record files that end with an incomplete record
     // after the last one time.dat lists (a text line is judged when it is
     // read). Called once the objects have opened their files.
-    void open(const std::string& folder, const std::vector<cable*>& cables,
+    void open(const std::string& folder, const timeLines& lines, const std::vector<cable*>& cables,
               const std::vector<dynamicRigidBody*>& bodies);
 
     // The time the next object (cables first, then bodies, in their order)
@@ -55,7 +56,8 @@ private:
     };
     enum class outcome { whole, cutAtEnd, malformed };
 
-    void readTimes(const std::string& path);
+    // Ends the run on a line without a finite time; warns when the times are out of an order a restart explains.
+    void takeTimes(const timeLines& lines, const std::string& path);
     void add(file f);
     outcome outcomeOf(const file& f, int k, double time) const;
     // Ends the run unless the record of a file belongs to line k of time.dat.

@@ -72,31 +72,15 @@ bool reader::skipForward(std::istream& stream, int n) {
 }
 
 int reader::findStartTimeLine(std::istream& stream, const double& time, const double& tolerance) {
+    timeIndex index;
+    index.build(stream);
+    const timeIndex::match found = index.search(time, tolerance);
+    // Found, the stream stands at its end; otherwise it is rewound for the caller.
+    if (found.within) return found.record;
     stream.clear();
     stream.seekg(0, std::ios::beg);
-    int line = 0;
-    int bestLine = 1;
-    double bestError = 1e20;
-    double x = 0.0;
-    while (stream.good() && stream >> x) {
-        skipLine(stream);
-        ++line;
-        const double error = std::fabs(x - time);
-        if (error < bestError) {
-            if (error < tolerance) {
-                stream.clear();
-                stream.seekg(0, std::ios::end);
-                return line;
-            }
-            bestLine = line;
-            bestError = error;
-        }
-        stream.peek();
-    }
-    stream.clear();
-    stream.seekg(0, std::ios::beg);
-    timeIndex::reportNotFound(time, bestError);
-    return bestLine;
+    timeIndex::reportNotFound(time, found.error);
+    return found.record;
 }
 
 int reader::readMeshSize(std::istream& stream, int n, int& modes) {
@@ -134,10 +118,11 @@ int reader::openTimeFile(std::fstream& stream, char mode, const double& time) {
     const std::string path = outputname() + "/time.dat";
     requireAppendMode(mode, path);
     storedFile::require(path);
-    std::ifstream search(path, std::ios::binary);
-    const timeTolerance tolerance(timeLines::read(search).times);
-    const int n = findStartTimeLine(search, time, tolerance.at(time));
-    search.close();
+    timeIndex index;
+    index.build(timeLines::read(path));
+    // The tolerance follows every stored step, also those after a line without a time.
+    const timeTolerance tolerance(index.lines().times);
+    const int n = index.find(time, tolerance.at(time));
     openForReading(stream, path);
     return n;
 }

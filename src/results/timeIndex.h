@@ -4,32 +4,46 @@
 // file order whose time lies within the tolerance; else the first line with
 // the smallest error, with the not-found warning; line 1 when the file holds
 // no time. Blank lines hold no record. Also knows where every record line
-// ends, to put the time stream on the record after it, and the tolerance
-// within which a time is a stored time.
+// ends, where a reader that reads on after a record starts, and the tolerance
+// within which a time is a stored time. Keeps the lines it was built from.
 #pragma once
 
+#include <cstdint>
 #include <ios>
 #include <istream>
 #include <vector>
 
+#include "results/timeLines.h"
 #include "results/timeTolerance.h"
 
 namespace kelva {
 
 class timeIndex {
 public:
-    // Reads the times as the search does (first number of a line, until a
-    // line without one; blank lines skipped) and where their lines end;
-    // leaves the stream cleared at its end.
+    // Takes the times as the search does (first number of a line, until a
+    // line without one; blank lines skipped) and where their lines end.
+    void build(timeLines lines);
+    // The same from the lines of the stream; leaves it cleared at its end.
     void build(std::istream& timeFile);
 
+    // The record of a time: the one found, whether its time lies within the
+    // tolerance, and otherwise the smallest error of any stored time.
+    struct match {
+        int record = 1;
+        bool within = false;
+        double error = 0.0;
+    };
+    match search(double time, double tolerance) const;
     // Record index (from 1) of time; prints the not-found warning when no
     // stored time lies within the tolerance.
     int find(double time, double tolerance) const;
 
     // The position after the line of record k, -1 past the last record.
     std::streamoff afterRecords(int k) const;
+    // Where a number-by-number reader of the lines stands after the line of record k.
+    timeLines::cursor after(int k) const;
     int records() const { return m_records; }
+    const timeLines& lines() const { return m_lines; }
     // When a time is one of the stored times.
     const timeTolerance& tolerance() const { return m_tolerance; }
 
@@ -37,14 +51,14 @@ public:
     static void reportNotFound(double time, double bestError);
 
 private:
-    struct entry {
-        double time;
-        int line;
-    };
-    // Distinct times in increasing order, each with the first line that holds it:
-    // among lines of equal error the first one wins, so later copies never do.
-    std::vector<entry> m_sorted;
-    std::vector<std::streamoff> m_ends;
+    double timeAt(std::uint32_t k) const { return m_lines.times[k]; }
+    match nearest(double time) const;
+
+    timeLines m_lines;
+    // The records (from 0) of the distinct times in increasing order of time,
+    // each the first record that holds its time: among lines of equal error
+    // the first one wins, so later copies never do.
+    std::vector<std::uint32_t> m_sorted;
     timeTolerance m_tolerance;
     int m_records = 0;
 };

@@ -253,31 +253,25 @@ void mooringSystem::printOpen(reader& r, const double& t0) {
     // The stored results are always read where they lie, so they are opened for appending.
     const char mode = 'a';
     const int k = r.openTimeFile(m_timeFile, mode, t0);
-    // Every later reload finds its record here instead of rescanning time.dat;
-    // the stream is left at its start, as opened.
-    m_timeIndex.build(m_timeFile);
-    m_timeFile.clear();
-    m_timeFile.seekg(0, std::ios::beg);
+    // time.dat is read here once for the whole run: every later reload finds
+    // its record in the index, reloadNext reads on through its lines, and the
+    // record check takes its times from them.
+    m_timeIndex.build(timeLines::read(m_timeFile));
+    m_nextTime = timeLines::cursor();
     // Every mesh is known before any cable makes its arrays, so that the
     // whole system's memory is checked before it is taken.
     for (cable* c : m_cables) c->openMesh(r, k, mode);
     checkWorkMemory();
     for (cable* c : m_cables) c->openRecords(r, k, mode);
     for (dynamicRigidBody* b : m_bodies) b->printOpen(r, k, mode);
-    m_records.open(r.outputname(), m_cables, m_bodies);
+    m_records.open(r.outputname(), m_timeIndex.lines(), m_cables, m_bodies);
     m_nextRecord = 0;
 }
 
 void mooringSystem::reload(const double& t) {
     const int k = m_timeIndex.find(t, m_timeIndex.tolerance().at(t));
-    // Leave the time stream on line k + 1 for reloadNext (at its end when
-    // time.dat has fewer lines).
-    m_timeFile.clear();
-    const std::streamoff next = m_timeIndex.afterRecords(k);
-    if (next < 0)
-        m_timeFile.seekg(0, std::ios::end);
-    else
-        m_timeFile.seekg(next, std::ios::beg);
+    // reloadNext reads on from the line after record k.
+    m_nextTime = m_timeIndex.after(k);
     for (cable* c : m_cables) m_records.note(c->reload(k));
     for (dynamicRigidBody* b : m_bodies) m_records.note(b->reload(k));
     m_records.require(k);
@@ -289,9 +283,9 @@ void mooringSystem::reload(const double& t) {
 
 double mooringSystem::reloadNext() {
     double t = 0.0;
-    // Past the last stored time there is no record to load: nothing changes.
-    if (!(m_timeFile >> t)) return -1.0;
-    m_timeFile >> std::ws;
+    // Past the last stored time, or once the time file is closed, there is
+    // no record to load: nothing changes.
+    if (!m_timeFile.is_open() || !m_timeIndex.lines().nextNumber(m_nextTime, t)) return -1.0;
     for (cable* c : m_cables) m_records.note(c->reloadNext());
     for (dynamicRigidBody* b : m_bodies) m_records.note(b->reloadNext());
     // A record the run did not finish writing is no stored state: the walk ends before it.

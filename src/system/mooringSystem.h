@@ -14,6 +14,7 @@
 #include "numerics/numLib.h"
 #include "results/recordCheck.h"
 #include "results/timeIndex.h"
+#include "results/timeLines.h"
 #include "system/numericalSettings.h"
 #include "system/riemannSolver.h"
 #include "system/vertex.h"
@@ -25,7 +26,6 @@ class cable;
 class dynamicRigidBody;
 class reader;
 class restartOrder;
-struct timeLines;
 
 class mooringSystem {
 public:
@@ -117,7 +117,8 @@ private:
     numericalSettings m_settings;
     bool m_integratePosition = false;
     std::fstream m_timeFile;
-    timeIndex m_timeIndex;  // the stored times, read once when time.dat is opened
+    timeIndex m_timeIndex;  // the lines of time.dat, read once when it is opened
+    timeLines::cursor m_nextTime;  // where reloadNext reads on in them
     recordCheck m_records;  // every record read checked against time.dat
     double m_storedTime = 0.0;  // see storedTime
     int m_nextRecord = 0;   // the record reloadNext reads; 0 when not known

@@ -260,6 +260,13 @@ const std::vector<readCase>& readCases() {
         {"zeroBytesAtTheEndOfTimeFile", true,
          [](const commandCase& c) { writeText(c.file("time.dat"), std::string("0\n1\n\0\0\0\n", 8)); }, {"-vtk"}, 1,
          "FATAL ERROR: Line 3 of {F}/time.dat holds no finite time: \"???\"\n", 0},
+        // Lines are counted with the blank ones; the line end is part of the line shown.
+        {"textAfterTheLastTimeOfACrlfTimeFile", true,
+         [](const commandCase& c) { writeText(c.file("time.dat"), "0\r\n\r\n1\r\n2\r\nend\r\n"); }, {"-vtk"}, 1,
+         "FATAL ERROR: Line 5 of {F}/time.dat holds no finite time: \"end?\"\n", 0},
+        // The search reads it as 0; no stored time is that small.
+        {"timeBelowTheSmallestDouble", true, [](const commandCase& c) { writeText(c.file("time.dat"), "0\n1e-400\n2\n"); },
+         {"-vtk"}, 1, "FATAL ERROR: Line 2 of {F}/time.dat holds no finite time: \"1e-400\"\n", 0},
         {"notANumberAsARecordTime", true,
          [](const commandCase& c) {
              setDouble(c.file("cable1.dat"), 121, std::numeric_limits<double>::quiet_NaN());

@@ -104,6 +104,29 @@ TEST(storedTimes, cleaningRemovesTheBlankLinesOfAFolderInOrder) {
     EXPECT_EQ(storedFiles(c), expected);
 }
 
+// Line ends of CR LF and text after a time: a time asked for finds its line,
+// the walk over the stored times reads on number after number and so ends at
+// the text, and the folder is in order, so cleaning leaves it as it is.
+TEST(storedTimes, textAfterATimeEndsTheWalkOverTheStoredTimes) {
+    commandCase c(strainRecords({0, 1, 2}, {0.01, 0.02, 0.03}));
+    writeText(c.file("time.dat"), "0\r\n1 restart\r\n2\r\n");
+    const auto before = storedFiles(c);
+
+    const runResult vtk = c.run({"-vtk"});
+    EXPECT_EQ(vtk.exitCode, 0) << vtk.output;
+    EXPECT_EQ(readText(c.file("VTK/timeOfIndex.txt")), "time\tindex\n0\t0\n1\t1\n");
+
+    const runResult print = c.run({"-print", "-var", "2", "-times", "(2,0)"});
+    EXPECT_EQ(print.exitCode, 0) << print.output;
+    EXPECT_EQ(print.output.find("WARNING"), std::string::npos) << print.output;
+    EXPECT_EQ(printedStrains(c), (std::vector<double>{0.03, 0.01}));
+
+    const runResult clean = c.run({"-clean"});
+    EXPECT_EQ(clean.exitCode, 0);
+    EXPECT_EQ(clean.output, "");
+    EXPECT_EQ(storedFiles(c), before);
+}
+
 // ---- several runs at once ----
 
 // A run that crashed after time 2 and restarted at 1, with one body.

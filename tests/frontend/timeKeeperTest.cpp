@@ -145,10 +145,14 @@ struct rangeCase {
     const char* content;  // nullptr: no time.dat
     double start;
     double end;
+    int count;  // numbers read
 };
 
 class timeRangeTest : public ::testing::TestWithParam<rangeCase> {};
 
+// The range is read number after number: blank lines and line ends are white
+// space, every number of a line counts, and the first text that is no number
+// ends the reading.
 TEST_P(timeRangeTest, firstAndLastStoredTime) {
     tempFolder folder("kelva_times");
     if (GetParam().content != nullptr) writeText(folder.file("time.dat"), GetParam().content);
@@ -156,14 +160,17 @@ TEST_P(timeRangeTest, firstAndLastStoredTime) {
     keeper.readTimeRange(folder.str());
     EXPECT_EQ(keeper.startTime, GetParam().start);
     EXPECT_EQ(keeper.endTime, GetParam().end);
+    EXPECT_EQ(keeper.storedTimes(), GetParam().count);
 }
 
 INSTANTIATE_TEST_SUITE_P(files, timeRangeTest,
-                         ::testing::Values(rangeCase{"0\n0.1\n0.2\n", 0, 0.2}, rangeCase{"0.5\n0.25\n1\n", 0.5, 1},
-                                           rangeCase{"0\n1\n2\n1\n2\n3\n", 0, 3}, rangeCase{"0\n", 0, -1},
-                                           rangeCase{"0", 0, -1}, rangeCase{"0\r\n1.5\r\n", 0, 1.5},
-                                           rangeCase{"0\n1\nabc\n", 0, 1}, rangeCase{"", -1, -1},
-                                           rangeCase{nullptr, -1, -1}),
+                         ::testing::Values(rangeCase{"0\n0.1\n0.2\n", 0, 0.2, 3}, rangeCase{"0.5\n0.25\n1\n", 0.5, 1, 3},
+                                           rangeCase{"0\n1\n2\n1\n2\n3\n", 0, 3, 6}, rangeCase{"0\n", 0, -1, 1},
+                                           rangeCase{"0", 0, -1, 1}, rangeCase{"0\r\n1.5\r\n", 0, 1.5, 2},
+                                           rangeCase{"0\n1\nabc\n", 0, 1, 2}, rangeCase{"", -1, -1, 0},
+                                           rangeCase{nullptr, -1, -1, 0}, rangeCase{"\n0\n \t\n\n1\n\n", 0, 1, 2},
+                                           rangeCase{"0 5\n1\n", 0, 1, 3}, rangeCase{"0\n1 restart\n2\n", 0, 1, 2},
+                                           rangeCase{"0\ninf\n2\n", 0, -1, 1}, rangeCase{"0\n1e\n2\n", 0, -1, 1}),
                          [](const ::testing::TestParamInfo<rangeCase>& info) {
                              const char* content = info.param.content;
                              return test::paramName(info.index, content ? (*content ? content : "empty") : "noFile");

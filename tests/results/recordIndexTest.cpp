@@ -1,8 +1,9 @@
 // The indexes built once over the stored files against the line-by-line
-// helpers they stand in for: the record a time search picks (with its warning
-// text and error), the position after k lines, and the mode total of the
-// first n mesh lines. Each case compares both on the same file content, for
-// ordinary, restarted, tied, malformed and random time files.
+// readings they stand in for: the record a time search picks (with its
+// warning text and error), the position after k lines, the times read on
+// after record k, and the mode total of the first n mesh lines. Each case
+// compares both on the same file content, for ordinary, restarted, tied,
+// malformed and random time files.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,7 +39,41 @@ private:
     std::streambuf* m_old;
 };
 
+// The line-by-line search of a time file the index stands in for: read the
+// first number of each line and skip the rest; the first line within the
+// tolerance wins, else the first line of the smallest error, with the warning.
+int lineByLineSearch(std::istream& stream, double time, double tolerance) {
+    int line = 0;
+    int bestLine = 1;
+    double bestError = 1e20;
+    double x = 0.0;
+    while (stream.good() && stream >> x) {
+        stream.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        ++line;
+        const double error = std::fabs(x - time);
+        if (error < bestError) {
+            if (error < tolerance) return line;
+            bestLine = line;
+            bestError = error;
+        }
+        stream.peek();
+    }
+    std::cout << "WARNING: Time t=" << time
+              << " was not found in file during extractValues. Values were extracted from best matching time with "
+                 "error: "
+              << bestError << std::endl;
+    return bestLine;
+}
+
 searchResult plainSearch(const std::string& file, double time, double tolerance) {
+    std::istringstream stream(file);
+    captureOutput out;
+    const int line = lineByLineSearch(stream, time, tolerance);
+    return {line, out.text()};
+}
+
+// The reader's search, which runs on the index.
+searchResult readerSearch(const std::string& file, double time, double tolerance) {
     std::istringstream stream(file);
     captureOutput out;
     const int line = reader::findStartTimeLine(stream, time, tolerance);
@@ -74,6 +109,9 @@ void expectSameSearches(const std::string& file, const std::vector<double>& quer
             const searchResult indexed = indexedSearch(index, t, tolerance);
             EXPECT_EQ(indexed.line, plain.line) << label << ": t = " << t << ", tolerance " << tolerance;
             EXPECT_EQ(indexed.printed, plain.printed) << label << ": t = " << t << ", tolerance " << tolerance;
+            const searchResult helper = readerSearch(file, t, tolerance);
+            EXPECT_EQ(helper.line, plain.line) << label << ": t = " << t << ", tolerance " << tolerance;
+            EXPECT_EQ(helper.printed, plain.printed) << label << ": t = " << t << ", tolerance " << tolerance;
         }
     }
 }
@@ -110,6 +148,8 @@ std::vector<timeFileCase> timeFileCases() {
         {"text line ends the search", "0\n1\nabc\n2\n", {0, 1, 2}},
         {"last line without line end", "0\n1\n2", {0, 1, 2}},
         {"carriage returns", "0\r\n1\r\n2\r\n", {0, 1, 2}},
+        {"text after a time", "0\n1 restart\n2x\n3\n", {0, 1, 2, 3}},
+        {"no number a stream reads", "0\n1e\n+-1\n2\n", {0, 1, 2}},
     };
 }
 
@@ -165,15 +205,38 @@ std::streamoff afterTimesRead(const std::string& file, int k) {
     return stream.tellg();
 }
 
+// The times a reader that takes number after number gets from where reading
+// k times as the search reads them leaves the stream; none when it ran out.
+std::vector<double> timesReadOn(const std::string& file, int k) {
+    const std::streamoff at = afterTimesRead(file, k);
+    std::vector<double> times;
+    if (at < 0) return times;
+    std::istringstream stream(file);
+    stream.seekg(at);
+    for (double x = 0.0; stream >> x; stream >> std::ws) times.push_back(x);
+    return times;
+}
+
+std::vector<double> indexReadsOn(const timeIndex& index, int k) {
+    timeLines::cursor at = index.after(k);
+    std::vector<double> times;
+    for (double x = 0.0; index.lines().nextNumber(at, x);) times.push_back(x);
+    return times;
+}
+
 // Blank lines between the times hold no record: the stream is put after the
-// line of record k, wherever blank lines stand.
+// line of record k, wherever blank lines stand. The walk over the stored
+// times reads on from there as the time stream would: every number, blank
+// lines skipped, up to the first text that is no number.
 TEST(timeIndex, standsWhereReadingKTimesOfTheTimeFileStands) {
     for (const timeFileCase& c : timeFileCases()) {
         std::istringstream stream(c.content);
         timeIndex index;
         index.build(stream);
-        for (int k = 0; k <= index.records() + 2; ++k)
+        for (int k = 0; k <= index.records() + 2; ++k) {
             EXPECT_EQ(index.afterRecords(k), afterTimesRead(c.content, k)) << c.name << ", k = " << k;
+            EXPECT_EQ(indexReadsOn(index, k), timesReadOn(c.content, k)) << c.name << ", k = " << k;
+        }
     }
 }
 

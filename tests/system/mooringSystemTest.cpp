@@ -232,6 +232,17 @@ TEST_F(systemCleaning, causalResultsAreLeftAsTheyAreButGetTheirSPlot) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("cable1_sPlot.dat")));
 }
 
+// Once cleaning has closed every file, the walk finds no further time and
+// reads no record file.
+TEST_F(systemCleaning, closedSystemWalksOnToNoFurtherTime) {
+    const auto sys = build();
+    sys->reload(0.0);
+    ASSERT_TRUE(sys->printCloseAndClean(dir.str()));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(sys->reloadNext(), -1.0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 TEST_F(systemCleaning, restartedRunKeepsTheLastRecordOfEveryTime) {
     folder.times = {0.0, 1.0, 2.0, 1.0, 2.0};
     const auto sys = build();
