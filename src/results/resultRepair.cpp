@@ -49,12 +49,21 @@ struct fileShape {
 
 constexpr std::size_t copyBufferBytes = 1 << 20;
 
+// Buffers kept from file to file: a fresh megabyte for every file costs more
+// in page faults and zeroing than the copying it saves.
+std::vector<char>& reusedBuffer(int which) {
+    thread_local std::vector<char> buffers[2];
+    std::vector<char>& b = buffers[which];
+    if (b.capacity() < copyBufferBytes) b.reserve(copyBufferBytes);
+    return b;
+}
+
 // The repaired copy as it is written, with its checksum for the journal.
 // Records are gathered into large writes: the file stream passes every write
 // of a kilobyte or more straight to the system.
 class copySink {
 public:
-    explicit copySink(std::ostream& out) : m_out(out) { m_pending.reserve(copyBufferBytes); }
+    explicit copySink(std::ostream& out) : m_out(out), m_pending(reusedBuffer(1)) { m_pending.clear(); }
     void write(const char* bytes, std::size_t n) {
         if (m_pending.size() + n > copyBufferBytes) flush();
         m_pending.insert(m_pending.end(), bytes, bytes + n);
@@ -68,7 +77,7 @@ public:
 
 private:
     std::ostream& m_out;
-    std::vector<char> m_pending;
+    std::vector<char>& m_pending;
     checksum m_sum;
 };
 
@@ -153,9 +162,9 @@ bool repairFile(const std::string& fileName, const std::string& folder, const me
     // Nothing to leave out of a file without records.
     if (shape.found == fileShape::empty) return true;
 
-    // A large buffer: through the default one, every line costs a system
-    // call. Set before opening, and declared first to outlive the stream.
-    std::vector<char> inBuffer(copyBufferBytes);
+    // A large buffer: through the default one, every line costs a system call.
+    std::vector<char>& inBuffer = reusedBuffer(0);
+    inBuffer.resize(copyBufferBytes);
     std::ifstream in;
     in.rdbuf()->pubsetbuf(inBuffer.data(), static_cast<std::streamsize>(inBuffer.size()));
     in.open(path, std::ios::binary);
