@@ -199,15 +199,15 @@ lineCount countLines(const std::string& path) {
     lineCount count;
     char buffer[1 << 16];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        const std::streamsize n = in.gcount();
-        for (std::streamsize i = 0; i < n; ++i) {
-            if (buffer[i] == '\n') {
-                ++count.lines;
-                count.openTail = 0;
-            } else {
-                ++count.openTail;
-            }
+        const char* at = buffer;
+        const char* const end = buffer + in.gcount();
+        // Lines are long: finding each line end with memchr beats looking at every byte.
+        while (const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at))) {
+            ++count.lines;
+            count.openTail = 0;
+            at = static_cast<const char*>(found) + 1;
         }
+        count.openTail += static_cast<std::uint64_t>(end - at);
     }
     if (count.openTail > 0) ++count.lines;
     return count;
