@@ -106,7 +106,7 @@ void recordCheck::takeTimes(const timeLines& lines, const std::string& path) {
     for (std::size_t k = 0; k < lines.records(); ++k) {
         double time = 0.0;
         if (!lines.checkedTime(k, time))
-            printer::fatalMessage("FATAL ERROR: Line " + std::to_string(lines.lineOf[k] + 1) + " of " + path +
+            printer::fatalMessage("FATAL ERROR: Line " + std::to_string(lines.lineOf(k) + 1) + " of " + path +
                                   " holds no finite time: \"" + excerpt(lines.textOf(k)) + "\"");
         m_times.push_back(time);
     }
@@ -117,8 +117,8 @@ void recordCheck::takeTimes(const timeLines& lines, const std::string& path) {
     const std::size_t k = order.firstDecrease();
     if (k == restartOrder::npos) return;
     const std::size_t before = order.keptBefore(k);
-    std::cout << "WARNING: Line " << lines.lineOf[k] + 1 << " of " << path << " holds the time " << text(m_times[k])
-              << ", which is not after the time " << text(m_times[before]) << " of line " << lines.lineOf[before] + 1
+    std::cout << "WARNING: Line " << lines.lineOf(k) + 1 << " of " << path << " holds the time " << text(m_times[k])
+              << ", which is not after the time " << text(m_times[before]) << " of line " << lines.lineOf(before) + 1
               << ", and repeats no earlier time as a restarted run would: the stored times are out of order, and "
                  "-clean cannot order them."
               << std::endl;

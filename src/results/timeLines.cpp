@@ -65,6 +65,9 @@ timeLines timeLines::read(std::istream& in, std::size_t most) {
     }
     in.clear();
     in.seekg(0, std::ios::end);
+    t.times.shrink_to_fit();
+    t.ends.shrink_to_fit();
+    t.m_lineOf.shrink_to_fit();
     return t;
 }
 
@@ -80,7 +83,13 @@ void timeLines::add(const std::string& line, std::streamoff end, std::istringstr
     const bool hasNumber = static_cast<bool>(values >> first);
     times.push_back(hasNumber ? first : std::numeric_limits<double>::infinity());
     ends.push_back(end);
-    lineOf.push_back(lines - 1);
+    const std::size_t record = records() - 1;
+    if (m_lineOf.empty() && lines - 1 != record) {
+        for (std::size_t k = 0; k < record; ++k) m_lineOf.push_back(k);
+        m_lineOf.push_back(lines - 1);
+    } else if (!m_lineOf.empty()) {
+        m_lineOf.push_back(lines - 1);
+    }
     const bool alone = hasNumber && onlySpaceAfter(values);
     const double checked = checkedLeading(line);
     if (alone && !std::isnan(checked) && sameBits(checked, first)) return;
@@ -125,7 +134,7 @@ bool timeLines::nextNumber(cursor& at, double& time) const {
 
 std::vector<bool> timeLines::lineKeep(const std::vector<bool>& recordKeep) const {
     std::vector<bool> keep(lines, false);
-    for (std::size_t k = 0; k < lineOf.size() && k < recordKeep.size(); ++k) keep[lineOf[k]] = recordKeep[k];
+    for (std::size_t k = 0; k < records() && k < recordKeep.size(); ++k) keep[lineOf(k)] = recordKeep[k];
     return keep;
 }
 

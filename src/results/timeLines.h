@@ -30,7 +30,6 @@ namespace kelva {
 struct timeLines {
     std::vector<double> times;         // per record; infinity for a line without a number
     std::vector<std::streamoff> ends;  // per record, the position after its line end; -1 without one
-    std::vector<std::size_t> lineOf;   // per record, its line in the file (from 0)
     std::size_t lines = 0;             // lines of the file, blank ones included
 
     // Reads the stream from its start to its end, or until it holds `most`
@@ -40,6 +39,8 @@ struct timeLines {
     static timeLines read(const std::string& path);
 
     std::size_t records() const { return times.size(); }
+    // Record k's line in the file (from 0).
+    std::size_t lineOf(std::size_t k) const { return m_lineOf.empty() ? k : m_lineOf[k]; }
     // Record k's (from 0) time as the record check reads it; false when its
     // line does not start with a finite number so read.
     bool checkedTime(std::size_t k, double& time) const;
@@ -75,6 +76,9 @@ private:
     const unusualLine* unusual(std::size_t k) const;
 
     std::vector<std::pair<std::size_t, unusualLine>> m_unusual;  // by record, increasing
+    // The line of every record, kept only once a blank line has put lines
+    // and records apart: the index stays small for long runs.
+    std::vector<std::size_t> m_lineOf;
 };
 
 }  // namespace kelva

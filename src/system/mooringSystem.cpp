@@ -359,9 +359,9 @@ bool mooringSystem::orderable(const std::string& folder, const timeLines& lines,
     const std::size_t k = order.firstDecrease();
     if (k == restartOrder::npos) return true;
     const std::size_t before = order.keptBefore(k);
-    std::cout << "FATAL ERROR: Could not clean " << folder << ": line " << lines.lineOf[k] + 1
+    std::cout << "FATAL ERROR: Could not clean " << folder << ": line " << lines.lineOf(k) + 1
               << " of time.dat holds the time " << lines.times[k] << ", which is not after the time "
-              << lines.times[before] << " of line " << lines.lineOf[before] + 1
+              << lines.times[before] << " of line " << lines.lineOf(before) + 1
               << ", and no restarted run explains that order. No result file was changed." << std::endl;
     printClose();
     return false;

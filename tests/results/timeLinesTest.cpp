@@ -69,7 +69,9 @@ TEST(timeLines, readEveryRecordAsEachReaderTakesIt) {
         std::istringstream in(c.content);
         const timeLines lines = timeLines::read(in);
         EXPECT_EQ(shown(lines.times), shown(c.times));
-        EXPECT_EQ(lines.lineOf, c.lineOf);
+        std::vector<std::size_t> lineOf;
+        for (std::size_t k = 0; k < lines.records(); ++k) lineOf.push_back(lines.lineOf(k));
+        EXPECT_EQ(lineOf, c.lineOf);
         std::vector<double> checked;
         std::vector<std::string> texts;
         for (std::size_t k = 0; k < lines.records(); ++k) {
@@ -96,7 +98,7 @@ TEST(timeLines, readsAsFewRecordsAsAskedAndNoneOfAMissingFile) {
     std::istringstream in("\n \n0\n1\n");
     const timeLines first = timeLines::read(in, 1);
     EXPECT_EQ(first.records(), 1u);
-    EXPECT_EQ(first.lineOf, std::vector<std::size_t>{2});
+    EXPECT_EQ(first.lineOf(0), 2u);
     EXPECT_EQ(timeLines::read("/nonexistent/kelva/time.dat").records(), 0u);
 }
 
