@@ -8,7 +8,6 @@
 
 #include "graphs/svgWriter.h"
 #include "output/markupText.h"
-#include "output/outputFile.h"
 #include "statistics/rangeStatistics.h"
 
 namespace kelva {
@@ -92,9 +91,7 @@ std::string rangeGraph::svg() const {
     return out.str();
 }
 
-void rangeGraph::write(const std::string& path) const {
-    outputFile::write(path, [&](std::ostream& out) { out << svg(); });
-}
+void rangeGraph::write(const std::string& path) const { svgWriter::write(path, svg()); }
 
 void rangeGraph::header(std::ostream& out) const {
     text(out, plotLeft, 36, "start", "font-size=\"20\" font-weight=\"bold\" fill=\"#202020\"",

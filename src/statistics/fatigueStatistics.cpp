@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "cable/cable.h"
-#include "input/printer.h"
 
 namespace kelva {
 
@@ -16,40 +15,27 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double squareMillimetres = 1e6;  // per square metre
 
-void writeNumber(std::ostream& out, double x) {
-    if (std::isnan(x))
-        out << "NaN";
-    else
-        out << x;
-}
-
-void writeRun(std::ostream& out, const fatigueStatistics& f) {
-    out << f.times() << " output times, t = " << f.firstTime() << " to " << f.lastTime() << " s";
-}
-
 }  // namespace
 
 fatigueStatistics::fatigueStatistics(std::string cableName, std::vector<double> arcLength, int startVertex,
                                      int endVertex, fatigueDesign design, double eqFrequency)
-    : m_cableName(std::move(cableName)),
-      m_arcLength(std::move(arcLength)),
-      m_startVertex(startVertex),
-      m_endVertex(endVertex),
+    : cablePoints(std::move(cableName), std::move(arcLength), startVertex, endVertex),
       m_design(std::move(design)),
       m_eqFrequency(eqFrequency) {
-    m_points.resize(m_arcLength.size(), point{rainflowCounter(), cycleSums(m_design.curve.m()), 0});
+    sizeToPoints();
 }
 
 fatigueStatistics::fatigueStatistics(const cable& c, fatigueDesign design, double eqFrequency)
-    : fatigueStatistics(c.outputName(), c.sPlot(), c.startVertex(), c.endVertex(), std::move(design),
-                        eqFrequency) {
-    for (double& s : m_arcLength) s *= c.scaling().lengthScale();
+    : cablePoints(c), m_design(std::move(design)), m_eqFrequency(eqFrequency) {
+    sizeToPoints();
+}
+
+void fatigueStatistics::sizeToPoints() {
+    m_points.resize(static_cast<std::size_t>(points()), point{rainflowCounter(), cycleSums(m_design.curve.m()), 0});
 }
 
 long fatigueStatistics::add(double time, const double* tensions) {
-    m_firstTime = m_times == 0 ? time : std::min(m_firstTime, time);
-    m_lastTime = m_times == 0 ? time : std::max(m_lastTime, time);
-    ++m_times;
+    addTime(time);
     long nans = 0;
     for (int j = 0; j < points(); ++j) {
         point& p = m_points[j];
@@ -64,11 +50,7 @@ long fatigueStatistics::add(double time, const double* tensions) {
 }
 
 long fatigueStatistics::add(double time, cable& c) {
-    // The mesh of a cable is fixed for the whole run; a different point count
-    // would read past the arrays.
-    if (c.nQ() != points())
-        printer::fatalMessage("FATAL ERROR: The mesh of cable " + c.outputName() +
-                              " changed during the fatigue count. Exiting kelvaPost.x");
+    requireSameMesh(c, "the fatigue count");
     const std::vector<double> tensions = c.physicalTensions();
     return add(time, tensions.data());
 }
@@ -118,8 +100,8 @@ void fatigueStatistics::writeResult(std::ostream& out, int j) const {
 }
 
 void fatigueStatistics::writeTable(std::ostream& out) const {
-    out << "% " << m_cableName << ": fatigue over ";
-    writeRun(out, *this);
+    out << "% " << cableName() << ": fatigue over ";
+    writeRun(out);
     out << "; duration " << duration() << " s; T-N curve " << m_design.curve.describe() << "; area "
         << m_design.area << " m^2";
     if (m_design.diameter > 0.0) out << " (diameter " << m_design.diameter << " m)";
@@ -127,7 +109,7 @@ void fatigueStatistics::writeTable(std::ostream& out) const {
         << nanCount() << "\n";
     out << "% s[m]\tcycles\tdamage\tlife[years]\tDEL[N]\tmaxRange[N]\n";
     for (int j = 0; j < points(); ++j) {
-        writeNumber(out, m_arcLength[j]);
+        writeNumber(out, arcLength()[j]);
         writeResult(out, j);
         out << "\n";
     }
@@ -140,21 +122,13 @@ void fatigueStatistics::writeEndHeader(std::ostream& out, const std::vector<fati
         nans += f.m_points.front().nanCount + f.m_points.back().nanCount;
     }
     out << "% Fatigue at the ends of every cable over ";
-    if (!cables.empty()) writeRun(out, cables.front());
+    if (!cables.empty()) cables.front().writeRun(out);
     out << "; curves and areas as in each <cable>_fatigue.dat; NaN values left out: " << nans << "\n";
     out << "% vertex\ts[m]\tcycles\tdamage\tlife[years]\tDEL[N]\tmaxRange[N]\t% cable end\n";
 }
 
 void fatigueStatistics::writeEndRows(std::ostream& out) const {
-    if (points() == 0) return;
-    const int rows[2][2] = {{0, m_startVertex}, {points() - 1, m_endVertex}};
-    const char* names[2] = {"start", "end"};
-    for (int e = 0; e < 2; ++e) {
-        out << rows[e][1] << "\t";
-        writeNumber(out, m_arcLength[rows[e][0]]);
-        writeResult(out, rows[e][0]);
-        out << "\t% " << m_cableName << " " << names[e] << "\n";
-    }
+    cablePoints::writeEndRows(out, [this](std::ostream& row, int j) { writeResult(row, j); });
 }
 
 }  // namespace kelva

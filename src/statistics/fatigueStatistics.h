@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "statistics/cablePoints.h"
 #include "statistics/cycleSums.h"
 #include "statistics/rainflowCounter.h"
 #include "statistics/tnCurve.h"
@@ -25,7 +26,7 @@ struct fatigueDesign {
     double diameter = 0.0;  // nominal chain diameter the area comes from, m; 0 when the area was given
 };
 
-class fatigueStatistics {
+class fatigueStatistics : public cablePoints {
 public:
     static constexpr double secondsPerYear = 365.25 * 86400.0;
 
@@ -54,17 +55,11 @@ public:
     // All NaN when the point never had a value.
     result at(int point) const;
     // Last output time minus the first, s.
-    double duration() const { return m_times > 0 ? m_lastTime - m_firstTime : 0.0; }
+    double duration() const { return times() > 0 ? lastTime() - firstTime() : 0.0; }
     // Cycles of the damage-equivalent load: duration times f_eq.
     double equivalentCycles() const { return duration() * m_eqFrequency; }
 
-    const std::string& cableName() const { return m_cableName; }
-    const std::vector<double>& arcLength() const { return m_arcLength; }
-    int points() const { return static_cast<int>(m_arcLength.size()); }
     const fatigueDesign& design() const { return m_design; }
-    int times() const { return m_times; }
-    double firstTime() const { return m_firstTime; }
-    double lastTime() const { return m_lastTime; }
     long nanCount() const;
     // Reversals held by all counters of the cable.
     std::size_t openReversals() const;
@@ -86,16 +81,11 @@ private:
 
     void writeResult(std::ostream& out, int point) const;
 
-    std::string m_cableName;
-    std::vector<double> m_arcLength;
-    int m_startVertex;
-    int m_endVertex;
+    void sizeToPoints();
+
     fatigueDesign m_design;
     double m_eqFrequency;
     std::vector<point> m_points;
-    int m_times = 0;
-    double m_firstTime = 0.0;
-    double m_lastTime = 0.0;
 };
 
 }  // namespace kelva

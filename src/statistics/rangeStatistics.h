@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "statistics/cablePoints.h"
+
 namespace kelva {
 
 class cable;
 
-class rangeStatistics {
+class rangeStatistics : public cablePoints {
 public:
     enum quantity { tension = 0, strain = 1 };
 
@@ -49,16 +51,8 @@ public:
     // physical units the VTK export writes.
     long add(double time, cable& c);
 
-    const std::string& cableName() const { return m_cableName; }
-    const std::vector<double>& arcLength() const { return m_arcLength; }
-    int points() const { return static_cast<int>(m_arcLength.size()); }
-    int startVertex() const { return m_startVertex; }
-    int endVertex() const { return m_endVertex; }
     const accumulator& at(quantity q, int point) const { return m_values[q][point]; }
     long nanCount(quantity q) const;
-    int times() const { return m_times; }
-    double firstTime() const { return m_firstTime; }  // earliest output time
-    double lastTime() const { return m_lastTime; }    // latest output time
 
     // A header line on the run, a header line naming the columns, then one row
     // per point: arc length, then for tension and strain the minimum, its time,
@@ -70,14 +64,10 @@ public:
     void writeEndRows(std::ostream& out) const;
 
 private:
-    std::string m_cableName;
-    std::vector<double> m_arcLength;
-    int m_startVertex;
-    int m_endVertex;
+    void sizeToPoints();
+    static void writeStatistics(std::ostream& out, const accumulator& a);
+
     std::array<std::vector<accumulator>, 2> m_values;
-    int m_times = 0;
-    double m_firstTime = 0.0;
-    double m_lastTime = 0.0;
 };
 
 }  // namespace kelva
