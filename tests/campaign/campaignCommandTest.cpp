@@ -120,7 +120,7 @@ class fiveCases : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<double> times, strains;
-        for (int k = 0; k < 20000; ++k) {
+        for (int k = 0; k < 100000; ++k) {
             times.push_back(0.5 * k);
             strains.push_back(2e-3 + 1e-3 * std::sin(0.37 * k) * std::cos(0.011 * k));
         }
