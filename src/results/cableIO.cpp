@@ -145,12 +145,23 @@ double cableState::readModes(std::istream& stream) {
 
 double cableState::readModes(textRecordReader& records) {
     double time = -1.0;
+    const int tangentRateCount = m_dim * m_nModes;
+    const int count = 1 + size() + tangentRateCount;
+    const double* ahead = records.aheadNumbers(count);
     std::string_view line;
     const bool gotLine = records.nextLine(line);
-    textNumbers values(line);
-    const bool lineWhole = values.read(time) && values.read(size(), state()) &&
-                           values.read(m_dim * m_nModes, m_tangentRate.data()) && !values.holdsAnother();
-    m_lastRecord = textRecordRead(gotLine, lineWhole, records);
+    if (ahead != nullptr && gotLine) {
+        time = ahead[0];
+        std::copy_n(ahead + 1, size(), state());
+        std::copy_n(ahead + 1 + size(), tangentRateCount, m_tangentRate.data());
+        m_lastRecord = recordRead::whole;
+    } else {
+        textNumbers values(line);
+        const bool lineWhole = values.read(time) && values.read(size(), state()) &&
+                               values.read(tangentRateCount, m_tangentRate.data()) && !values.holdsAnother();
+        m_lastRecord = textRecordRead(gotLine, lineWhole, records);
+    }
+    records.convertAhead(count);
     return time;
 }
 

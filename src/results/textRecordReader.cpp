@@ -33,6 +33,7 @@ void textRecordReader::seekEnd() {
 }
 
 bool textRecordReader::fill() {
+    m_ahead.settle();
     if (m_next > 0) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_next, m_held - m_next);
         m_start += static_cast<std::streamoff>(m_next);
@@ -49,24 +50,41 @@ bool textRecordReader::fill() {
 }
 
 bool textRecordReader::nextLine(std::string_view& line) {
+    m_inOrder = m_lastEnd >= 0 && position() == m_lastEnd;
+    const bool got = readLine(line);
+    m_lastEnd = position();
+    return got;
+}
+
+std::size_t textRecordReader::lineLength() {
     std::size_t scanned = m_next;  // bytes before this are known to hold no line feed
     for (;;) {
         const char* data = m_buffer.data();
         const void* end = scanned < m_held ? std::memchr(data + scanned, '\n', m_held - scanned) : nullptr;
-        if (end != nullptr) {
-            const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - data) - m_next;
-            line = std::string_view(data + m_next, length);
-            m_next += length + 1;
-            return true;
-        }
-        const std::size_t dropped = m_next;
-        scanned = m_held - dropped;
-        if (!fill()) break;
+        if (end != nullptr) return static_cast<std::size_t>(static_cast<const char*>(end) - data) - m_next;
+        scanned = m_held - m_next;
+        if (!fill()) return noLineFeed;
+    }
+}
+
+bool textRecordReader::readLine(std::string_view& line) {
+    const std::size_t length = lineLength();
+    if (length != noLineFeed) {
+        line = std::string_view(m_buffer.data() + m_next, length);
+        m_next += length + 1;
+        return true;
     }
     if (m_next == m_held) return false;
     line = std::string_view(m_buffer.data() + m_next, m_held - m_next);
     m_next = m_held;
     return true;
+}
+
+void textRecordReader::convertAhead(int count) {
+    if (!m_inOrder) return;
+    const std::size_t length = lineLength();
+    // A last line without its line feed is read as it comes.
+    if (length != noLineFeed) m_ahead.start(position(), std::string_view(m_buffer.data() + m_next, length), count);
 }
 
 bool textRecordReader::skipLines(int n) {
@@ -79,6 +97,7 @@ bool textRecordReader::skipLines(int n) {
 bool textRecordReader::atEnd() { return m_next == m_held && !fill(); }
 
 void textRecordReader::forget() {
+    m_ahead.settle();
     m_buffer = std::vector<char>();
     m_start = 0;
     m_held = 0;

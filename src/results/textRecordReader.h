@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "results/numbersAhead.h"
+
 namespace kelva {
 
 class textRecordReader {
@@ -37,16 +39,33 @@ public:
     // Drops what is buffered and frees the buffer.
     void forget();
 
+    // The count numbers of the next line when they were converted ahead and
+    // the line holds them and nothing else; nullptr otherwise. Valid until
+    // the next call of convertAhead() or forget().
+    const double* aheadNumbers(int count) { return m_ahead.take(position(), count); }
+    // When the lines are being read in order, starts converting the count
+    // numbers of the next line in the background. The line last read is no
+    // longer valid.
+    void convertAhead(int count);
+
 private:
     // Reads more of the file after what is buffered, keeping the bytes from
     // the read position on; false when nothing more could be read.
     bool fill();
+    bool readLine(std::string_view& line);
+    // The length of the line at the read position, reading more as needed;
+    // noLineFeed when the file ends first.
+    std::size_t lineLength();
+    static constexpr std::size_t noLineFeed = static_cast<std::size_t>(-1);
 
     std::istream& m_file;
     std::vector<char> m_buffer;
     std::streamoff m_start = 0;  // file position of m_buffer[0]
     std::size_t m_held = 0;      // bytes of the file held from m_buffer[0] on
     std::size_t m_next = 0;      // the read position in m_buffer
+    std::streamoff m_lastEnd = -1;  // file position after the line last read
+    bool m_inOrder = false;         // whether that line followed the one before
+    numbersAhead m_ahead;           // last, so it settles before the buffer goes
 };
 
 }  // namespace kelva

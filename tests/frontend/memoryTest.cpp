@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/commandCase.h"
+#include "support/addressSanitizer.h"
 #include "support/resultsWriter.h"
 #include "support/testSupport.h"
 
@@ -82,15 +83,6 @@ TEST(memory, aSystemBeyondTheBoundStopsNamingItsKeys) {
     EXPECT_LT(m.peakKiB, peakBoundKiB);
     EXPECT_FALSE(std::filesystem::exists(c.file("processed")));
 }
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KELVA_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KELVA_ADDRESS_SANITIZER 1
-#endif
 
 // One cable of 100000 elements with 30 added points is within the bound
 // (about 1 GiB) but not within an address space of 400 MB: the allocation

@@ -3,6 +3,8 @@
 // VTK file, table and range file the same bytes, the same messages, whether
 // the walk reads the records one after the other or jumps between them.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "frontend/commandCase.h"
+#include "support/addressSanitizer.h"
+#include "support/testSupport.h"
 
 namespace kelva {
 namespace {
@@ -57,6 +61,22 @@ std::string withoutFolder(std::string text, const std::string& folder) {
     return text;
 }
 
+void expectSameOutputs(const commandCase& text, const runResult& fromText, const commandCase& binary,
+                       const runResult& fromBinary) {
+    ASSERT_EQ(fromBinary.exitCode, 0) << fromBinary.output;
+    EXPECT_EQ(fromText.exitCode, 0);
+    EXPECT_EQ(withoutFolder(fromText.output, text.dir.str()), withoutFolder(fromBinary.output, binary.dir.str()));
+    const std::map<std::string, std::string> expected = outputsOf(binary);
+    const std::map<std::string, std::string> got = outputsOf(text);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(got.size(), expected.size());
+    for (const auto& [name, bytes] : expected) {
+        const auto it = got.find(name);
+        ASSERT_NE(it, got.end()) << name;
+        EXPECT_TRUE(it->second == bytes) << name << " differs";
+    }
+}
+
 TEST(textFolderTest, givesTheOutputsOfTheBinaryFolderByteForByte) {
     const std::vector<std::vector<std::string>> runs = {
         {"-vtk", "-print", "-range"},
@@ -69,19 +89,28 @@ TEST(textFolderTest, givesTheOutputsOfTheBinaryFolderByteForByte) {
         commandCase text(rippledFolder(false));
         const runResult fromBinary = binary.run(options);
         const runResult fromText = text.run(options);
-        ASSERT_EQ(fromBinary.exitCode, 0) << fromBinary.output;
-        EXPECT_EQ(fromText.exitCode, 0);
-        EXPECT_EQ(withoutFolder(fromText.output, text.dir.str()), withoutFolder(fromBinary.output, binary.dir.str()));
-        const std::map<std::string, std::string> expected = outputsOf(binary);
-        const std::map<std::string, std::string> got = outputsOf(text);
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(got.size(), expected.size());
-        for (const auto& [name, bytes] : expected) {
-            const auto it = got.find(name);
-            ASSERT_NE(it, got.end()) << name;
-            EXPECT_TRUE(it->second == bytes) << name << " differs";
-        }
+        expectSameOutputs(text, fromText, binary, fromBinary);
     }
+}
+
+// The numbers of the next records are converted on a second thread; where no
+// thread can be started, the walk converts them itself and nothing changes.
+TEST(textFolderTest, withoutASecondThreadTheOutputsAreTheSame) {
+#ifdef KELVA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+#endif
+    const std::vector<std::string> options = {"-vtk", "-print", "-range"};
+    commandCase binary(rippledFolder(true));
+    commandCase text(rippledFolder(false));
+    const runResult fromBinary = binary.run(options);
+    // A new thread's stack is as large as the stack limit, which the address
+    // space cannot hold.
+    const runResult fromText = runPrepared(text.dir.str(), options, [] {
+        const rlimit stack{1L << 30, RLIM_INFINITY};
+        const rlimit space{512L << 20, 512L << 20};
+        if (::setrlimit(RLIMIT_STACK, &stack) != 0 || ::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(120);
+    });
+    expectSameOutputs(text, fromText, binary, fromBinary);
 }
 
 }  // namespace

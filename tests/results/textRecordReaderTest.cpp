@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "results/textNumbers.h"
 #include "results/textRecordReader.h"
 
 namespace kelva {
@@ -119,6 +121,89 @@ TEST(textRecordReaderTest, emptyOrUnopenedFileHoldsNoLine) {
     ASSERT_TRUE(reader.nextLine(line));
     EXPECT_EQ(line, "");
     EXPECT_TRUE(reader.atEnd());
+}
+
+// Lines of numbersPerLine numbers at 17 digits, some far longer than the
+// reader's buffer, and lines a record walk must not take as whole: one number
+// short, one too many, "nan" among them; CRLF ends are whole.
+constexpr int numbersPerLine = 3000;
+
+std::string numberLines(std::vector<bool>& whole) {
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> value(-1e4, 1e4);
+    std::string content;
+    for (int i = 0; i < 120; ++i) {
+        const int kind = i % 7;
+        const int count = numbersPerLine + (kind == 3 ? -1 : kind == 5 ? 1 : 0);
+        std::ostringstream line;
+        line.precision(17);
+        for (int j = 0; j < count; ++j) {
+            if (kind == 6 && j == 100)
+                line << "nan";
+            else
+                line << value(random);
+            line << (j + 1 < count ? " " : "");
+        }
+        content += line.str() + (kind == 2 ? " \r\n" : "\n");
+        whole.push_back(kind != 3 && kind != 5 && kind != 6);
+    }
+    return content;
+}
+
+// What the record walk reads from the line itself.
+bool readsWhole(std::string_view line, std::vector<double>& out) {
+    textNumbers numbers(line);
+    out.assign(numbersPerLine, 0.0);
+    return numbers.read(numbersPerLine, out.data()) && !numbers.holdsAnother();
+}
+
+TEST(textRecordReaderTest, numbersConvertedAheadAreTheLineItsOwnReadingGives) {
+    std::vector<bool> whole;
+    const std::string content = numberLines(whole);
+    const std::vector<lineAt> lines = getlineLines(content);
+    std::stringstream file(content);
+    textRecordReader reader(file);
+    std::string_view line;
+    std::vector<double> expected;
+    // In order: from the third line on, every whole line comes converted.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double* ahead = reader.aheadNumbers(numbersPerLine);
+        file.seekg(static_cast<std::streamoff>(i), std::ios::beg);
+        ASSERT_TRUE(reader.nextLine(line));
+        ASSERT_EQ(readsWhole(line, expected), static_cast<bool>(whole[i])) << "line " << i;
+        ASSERT_EQ(ahead != nullptr, i >= 2 && whole[i]) << "line " << i;
+        if (ahead != nullptr) {
+            ASSERT_EQ(std::memcmp(expected.data(), ahead, expected.size() * sizeof(double)), 0) << "line " << i;
+        }
+        reader.convertAhead(numbersPerLine);
+    }
+    // Jumps, in-order stretches and a count the line does not hold: what is
+    // taken is always the line read, and nothing is taken after a jump.
+    std::mt19937 random(3);
+    std::size_t i = lines.size();
+    int taken = 0;
+    for (int step = 0; step < 400; ++step) {
+        const bool jump = i >= lines.size() || random() % 4 == 0;
+        if (jump) {
+            i = random() % lines.size();
+            reader.seek(lines[i].start);
+        }
+        const bool otherCount = random() % 8 == 0;
+        const double* ahead = reader.aheadNumbers(otherCount ? numbersPerLine + 1 : numbersPerLine);
+        ASSERT_TRUE(reader.nextLine(line));
+        ASSERT_EQ(line, lines[i].text);
+        if (jump || otherCount) {
+            ASSERT_EQ(ahead, nullptr) << "step " << step;
+        }
+        if (ahead != nullptr) {
+            ASSERT_TRUE(readsWhole(line, expected));
+            ASSERT_EQ(std::memcmp(expected.data(), ahead, expected.size() * sizeof(double)), 0) << "step " << step;
+            ++taken;
+        }
+        reader.convertAhead(numbersPerLine);
+        ++i;
+    }
+    EXPECT_GT(taken, 100);
 }
 
 }  // namespace
