@@ -36,12 +36,28 @@ std::vector<std::size_t> lastOccurrences(const std::vector<double>& T, const tim
 
 }  // namespace
 
-restartOrder::restartOrder(const std::vector<double>& times) : m_times(times), m_tolerance(times), m_kept(times.size()) {
+restartOrder::restartOrder(const std::vector<double>& times) : m_tolerance(times), m_kept(times.size(), true) {
+    m_keptCount = times.size();
+    // The times of a run that never restarted each lie more than the
+    // tolerance after the one before: every record is kept, and no copy of
+    // the times or sort of them is needed.
+    if (increaseBeyondTolerance(times)) return;
+    m_times = times;
+    m_kept.assign(times.size(), false);
+    m_keptCount = 0;
     const std::vector<std::size_t> last = lastOccurrences(times, m_tolerance);
     for (std::size_t s = 0; s < times.size(); s = last[s] + 1) {
         m_kept[last[s]] = true;
         ++m_keptCount;
     }
+}
+
+bool restartOrder::increaseBeyondTolerance(const std::vector<double>& times) const {
+    for (std::size_t k = 1; k < times.size(); ++k) {
+        const double step = times[k] - times[k - 1];
+        if (!(step >= m_tolerance.at(times[k - 1]) && step >= m_tolerance.at(times[k]))) return false;
+    }
+    return true;
 }
 
 std::size_t restartOrder::keptBefore(std::size_t k) const {
@@ -51,6 +67,7 @@ std::size_t restartOrder::keptBefore(std::size_t k) const {
 }
 
 std::size_t restartOrder::firstDecrease() const {
+    if (m_times.empty()) return npos;  // every time after the one before
     std::size_t before = npos;
     for (std::size_t k = 0; k < m_kept.size(); ++k) {
         if (!m_kept[k]) continue;

@@ -28,7 +28,9 @@ public:
     const timeTolerance& tolerance() const { return m_tolerance; }
 
 private:
-    std::vector<double> m_times;
+    bool increaseBeyondTolerance(const std::vector<double>& times) const;
+
+    std::vector<double> m_times;  // kept only when some time does not increase
     timeTolerance m_tolerance;
     std::vector<bool> m_kept;
     std::size_t m_keptCount = 0;

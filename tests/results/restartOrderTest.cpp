@@ -2,6 +2,7 @@
 // stored times are the same time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -27,6 +28,16 @@ std::vector<bool> keptByDirectWalk(const std::vector<double>& T) {
     return kept;
 }
 
+std::size_t firstDecreaseAmong(const std::vector<double>& T, const std::vector<bool>& kept) {
+    std::size_t before = restartOrder::npos;
+    for (std::size_t k = 0; k < T.size(); ++k) {
+        if (!kept[k]) continue;
+        if (before != restartOrder::npos && !(T[k] > T[before])) return k;
+        before = k;
+    }
+    return restartOrder::npos;
+}
+
 TEST(restartOrder, keepsWhatTheDirectWalkKeepsOnRandomFiles) {
     std::mt19937 random(11);
     for (int trial = 0; trial < 300; ++trial) {
@@ -37,7 +48,15 @@ TEST(restartOrder, keepsWhatTheDirectWalkKeepsOnRandomFiles) {
         std::vector<double> T(static_cast<std::size_t>(length(random)));
         // A few distinct times, often repeated, some a rounding apart.
         for (double& t : T) t = step * grid(random) * (grid(random) == 0 ? 1.0 + 1e-15 : 1.0);
-        EXPECT_EQ(restartOrder(T).kept(), keptByDirectWalk(T)) << "trial " << trial;
+        // Runs that never restarted: increasing times, some a rounding apart.
+        if (trial % 3 == 0) {
+            std::sort(T.begin(), T.end());
+            T.erase(std::unique(T.begin(), T.end()), T.end());
+        }
+        const restartOrder order(T);
+        const std::vector<bool> kept = keptByDirectWalk(T);
+        EXPECT_EQ(order.kept(), kept) << "trial " << trial;
+        EXPECT_EQ(order.firstDecrease(), firstDecreaseAmong(T, kept)) << "trial " << trial;
     }
 }
 
