@@ -86,8 +86,7 @@ public:
         casePartial partial = caseRunner::compute(c, m_argc, m_argv, m_fatigue);
         partial.fingerprint = fingerprint;
         fs::create_directories(m_file.caseFolder(k));
-        if (!partial.write(partialPath(k)))
-            printer::fatalMessage("FATAL ERROR: Could not write " + partialPath(k) + ". Exiting kelvaPost.x");
+        partial.write(partialPath(k));
         std::cout << "Case " << k << " (" << c.name << "): partial results in " << partialPath(k) << std::endl;
         return 0;
     }

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <limits>
 
-#include "campaign/atomicFile.h"
 #include "campaign/campaignFile.h"
 #include "campaign/campaignGraph.h"
 #include "campaign/campaignTables.h"
 #include "graphs/svgWriter.h"
+#include "output/outputFile.h"
 
 namespace kelva {
 
@@ -132,10 +132,10 @@ std::string campaignReport::html() const {
 void campaignReport::writeAll(const std::string& folder) const {
     const campaignGraph graphs(m_merge);
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
-        atomicFile::writeOrExit(folder + "/" + c.name + "_envelope.svg", graphs.envelope(c));
-        if (m_merge.hasFatigue()) atomicFile::writeOrExit(folder + "/" + c.name + "_life.svg", graphs.life(c));
+        outputFile::writeText(folder + "/" + c.name + "_envelope.svg", graphs.envelope(c));
+        if (m_merge.hasFatigue()) outputFile::writeText(folder + "/" + c.name + "_life.svg", graphs.life(c));
     }
-    atomicFile::writeOrExit(folder + "/report.html", html());
+    outputFile::writeText(folder + "/report.html", html());
 }
 
 }  // namespace kelva

@@ -5,8 +5,8 @@
 #include <limits>
 #include <sstream>
 
-#include "campaign/atomicFile.h"
 #include "campaign/campaignFile.h"
+#include "output/outputFile.h"
 
 namespace kelva {
 
@@ -109,14 +109,14 @@ std::string campaignTables::ends() const {
 void campaignTables::writeAll(const std::string& folder) const {
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         const std::string prefix = folder + "/" + c.name;
-        atomicFile::writeOrExit(prefix + "_envelope.dat", envelope(c));
-        if (m_merge.hasFatigue()) atomicFile::writeOrExit(prefix + "_fatigue.dat", fatigue(c));
+        outputFile::writeText(prefix + "_envelope.dat", envelope(c));
+        if (m_merge.hasFatigue()) outputFile::writeText(prefix + "_fatigue.dat", fatigue(c));
         for (const campaignMerge::groupFigures& g : c.groups) {
-            atomicFile::writeOrExit(prefix + "_pooled_" + g.group + ".dat", pooled(c, g));
-            if (!g.extremes.empty()) atomicFile::writeOrExit(prefix + "_extremes_" + g.group + ".dat", extremes(c, g));
+            outputFile::writeText(prefix + "_pooled_" + g.group + ".dat", pooled(c, g));
+            if (!g.extremes.empty()) outputFile::writeText(prefix + "_extremes_" + g.group + ".dat", extremes(c, g));
         }
     }
-    atomicFile::writeOrExit(folder + "/campaign_ends.dat", ends());
+    outputFile::writeText(folder + "/campaign_ends.dat", ends());
 }
 
 }  // namespace kelva

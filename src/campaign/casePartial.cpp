@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "campaign/atomicFile.h"
 #include "statistics/fatigueStatistics.h"
+#include "output/outputFile.h"
 
 namespace kelva {
 
@@ -147,7 +147,7 @@ std::string casePartial::text() const {
     return out.str();
 }
 
-bool casePartial::write(const std::string& path) const { return atomicFile::write(path, text()); }
+void casePartial::write(const std::string& path) const { outputFile::writeText(path, text()); }
 
 std::optional<casePartial> casePartial::read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

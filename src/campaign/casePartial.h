@@ -49,8 +49,8 @@ struct casePartial {
     static casePartial of(const std::vector<rangeStatistics>& ranges, const std::vector<fatigueStatistics>& fatigue);
 
     std::string text() const;
-    // Written to a temporary file beside path and renamed over it; false when that failed.
-    bool write(const std::string& path) const;
+    // Written whole or not at all (a failure ends the run naming the file).
+    void write(const std::string& path) const;
     // Nothing when the file is missing, incomplete or not a partial-results file.
     static std::optional<casePartial> read(const std::string& path);
 };

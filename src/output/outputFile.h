@@ -36,6 +36,11 @@ public:
     // the target; the temporary is removed and the target stays as it was.
     void commit();
 
+    // A file of the text given, written in one go.
+    static void writeText(const std::string& path, const std::string& text) {
+        write(path, [&](std::ostream& out) { out << text; });
+    }
+
     // The file written in one go: creates, writes with fill, commits.
     template <class Fill>
     static void write(const std::string& path, Fill&& fill) {

@@ -90,6 +90,21 @@ TEST_F(handComputedCampaign, rangeAloneWritesNoFatigue) {
     EXPECT_EQ(readLines(c.output("campaign_ends.dat"))[1], "% vertex\ts[m]\tTmax[N]\tcaseTmax\t% cable end");
 }
 
+// Campaign folders are often shared: a link someone left under an output's
+// name is replaced by the file, and what it pointed to stays as it was.
+TEST_F(handComputedCampaign, aLinkUnderAnOutputNameIsReplacedNotWrittenThrough) {
+    const std::string victim = c.dir.file("victim.txt");
+    writeText(victim, "keep me\n");
+    fs::create_directories(fs::path(c.output("report.html")).parent_path());
+    for (const char* name : {"report.html", "cable1_envelope.dat"}) fs::create_symlink(victim, c.output(name));
+    ASSERT_EQ(c.run({"-range"}).exitCode, 0);
+    EXPECT_EQ(readText(victim), "keep me\n");
+    for (const char* name : {"report.html", "cable1_envelope.dat"}) {
+        EXPECT_FALSE(fs::is_symlink(c.output(name))) << name;
+        EXPECT_TRUE(fs::is_regular_file(c.output(name))) << name;
+    }
+}
+
 TEST(campaignMergeTest, poolsAsOnePassOverAllRecords) {
     campaignCase c;
     const std::vector<double> strains = {1.3e-3, 4.1e-3, 0.7e-3, 2.9e-3, 4.1e-3, 1.1e-3, 3.3e-3};

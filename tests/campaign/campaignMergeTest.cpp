@@ -78,7 +78,7 @@ TEST(casePartialTest, textGivesBackEveryBit) {
     p.cables = {c, c};
     p.cables[1].name = "cable8";
     test::tempFolder dir("kelva_partial");
-    ASSERT_TRUE(p.write(dir.file("partial.txt")));
+    p.write(dir.file("partial.txt"));
     const std::optional<casePartial> back = casePartial::read(dir.file("partial.txt"));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->text(), p.text());
