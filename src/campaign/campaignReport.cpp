@@ -40,7 +40,10 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 std::string inlineSvg(const std::string& svg, int graph) {
     const std::size_t start = svg.find("<svg");
     std::string element = start == std::string::npos ? svg : svg.substr(start);
-    const std::string prefix = "g" + std::to_string(graph) + "-";
+    // Appended piece by piece: g++ 12 at -O3 warns falsely on "g" + string.
+    std::string prefix = "g";
+    prefix += std::to_string(graph);
+    prefix += '-';
     replaceAll(element, " id=\"", " id=\"" + prefix);
     replaceAll(element, "url(#", "url(#" + prefix);
     return element;

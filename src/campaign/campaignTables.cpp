@@ -99,7 +99,12 @@ std::string campaignTables::ends() const {
             const campaignMerge::extreme& hi = c.maximum[j];
             out += std::to_string(rows[e][1]) + "\t" + number(c.arcLength[j]) + "\t" +
                    number(hi.caseIndex < 0 ? notANumber : hi.value) + "\t" + caseOf(hi.caseIndex);
-            if (fatigue) out += "\t" + number(c.annualDamage[j]) + "\t" + number(lifeYears(c.annualDamage[j]));
+            if (fatigue) {  // piece by piece: g++ 12 at -O3 warns falsely on "\t" + a returned string
+                out += '\t';
+                out += number(c.annualDamage[j]);
+                out += '\t';
+                out += number(lifeYears(c.annualDamage[j]));
+            }
             out += "\t% " + c.name + " " + names[e] + "\n";
         }
     }

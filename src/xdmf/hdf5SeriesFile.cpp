@@ -1,6 +1,9 @@
 #include "xdmf/hdf5SeriesFile.h"
 
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <numeric>
 
 #include "xdmf/xdmfWriteError.h"
@@ -17,6 +20,11 @@ constexpr hsize_t compactBytes = 60000;
 // walks all of it: a fixed size keeps both memory and the cost of a step
 // independent of the number of steps.
 constexpr std::size_t metadataCacheBytes = 2 << 20;
+// The library keeps every piece of the file that a flush left unused in a
+// list in memory for as long as the file is open, one or so per step: closing
+// and opening the file again now and then keeps that list short, and the
+// memory of a run all but independent of its number of steps.
+constexpr int stepsPerOpening = 500;
 
 bool boundCache(hid_t access) {
     H5AC_cache_config_t config{};
@@ -113,7 +121,30 @@ void hdf5SeriesFile::appendTime(int step, double time) {
           H5Dwrite(m_times.id(), H5T_NATIVE_DOUBLE, memorySpace.id(), fileSpace.id(), H5P_DEFAULT, &time) >= 0);
 }
 
+void hdf5SeriesFile::reopen() {
+    bool closed = m_times.reset();
+    closed = m_steps.reset() && closed;
+    closed = m_polylines.reset() && closed;
+    check(m_file.reset() && closed);
+    // What the library and the allocator keep for reuse is given back too.
+    H5garbage_collect();
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
+    const h5Handle access = fileAccess();
+    check(access.valid());
+    m_file = h5Handle(H5Fopen(m_path.c_str(), H5F_ACC_RDWR, access.id()), H5Fclose);
+    check(m_file.valid());
+    m_steps = h5Handle(H5Gopen2(m_file.id(), "steps", H5P_DEFAULT), H5Gclose);
+    m_polylines = h5Handle(H5Gopen2(m_file.id(), "polylines", H5P_DEFAULT), H5Gclose);
+    m_times = h5Handle(H5Dopen2(m_file.id(), "times", H5P_DEFAULT), H5Dclose);
+    check(m_steps.valid() && m_polylines.valid() && m_times.valid());
+    m_stepsSinceOpen = 0;
+}
+
 void hdf5SeriesFile::writeStep(int step, double time, const std::vector<cableFrame>& frames) {
+    if (m_stepsSinceOpen == stepsPerOpening) reopen();
+    ++m_stepsSinceOpen;
     const h5Handle stepGroup = group(m_steps.id(), std::to_string(step));
     for (const cableFrame& f : frames) {
         writePolyline(f.n);

@@ -56,6 +56,7 @@ private:
                       hid_t fileType, const void* data) const;
     void writePolyline(int n);
     void appendTime(int step, double time);
+    void reopen();
 
     std::string m_path;
     h5Handle m_file;
@@ -65,6 +66,7 @@ private:
     h5Handle m_datasetProperties;
     h5Handle m_compactProperties;
     std::set<int> m_polylineSizes;
+    int m_stepsSinceOpen = 0;
 };
 
 }  // namespace kelva

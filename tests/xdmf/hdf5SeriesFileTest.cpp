@@ -62,6 +62,41 @@ TEST(hdf5SeriesFile, pointCountMayChangeBetweenSteps) {
               std::string::npos);
 }
 
+std::string datasetPathOf(int step) { return hdf5SeriesFile::datasetPath("line", "Tension(N)", step); }
+
+std::vector<double> valuesOf(hid_t file, const std::string& path) {
+    const h5Handle set(H5Dopen2(file, path.c_str(), H5P_DEFAULT), H5Dclose);
+    const h5Handle space(H5Dget_space(set.id()), H5Sclose);
+    if (!set.valid() || !space.valid()) return {};
+    std::vector<double> values(static_cast<std::size_t>(H5Sget_simple_extent_npoints(space.id())));
+    if (H5Dread(set.id(), H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, values.data()) < 0) return {};
+    return values;
+}
+
+// The writer closes and opens the file again every few hundred steps (to keep
+// the library's memory bounded): nothing written before or after is lost, and
+// a polyline first needed after an opening is written too.
+TEST(hdf5SeriesFile, keepsEveryStepAcrossReopenings) {
+    tempFolder dir("kelva_h5");
+    const std::string path = dir.file("cables.h5");
+    hdf5SeriesFile data(path);
+    constexpr int steps = 1201;
+    for (int step = 0; step < steps; ++step)
+        data.writeStep(step, 0.5 * step, {frameOf("line", step < 700 ? 2 : 4, step)});
+    data.close();
+    const h5Handle file(H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT), H5Fclose);
+    ASSERT_TRUE(file.valid());
+    const std::vector<double> times = valuesOf(file.id(), "/times");
+    ASSERT_EQ(times.size(), static_cast<std::size_t>(steps));
+    for (int step = 0; step < steps; ++step) EXPECT_EQ(times[step], 0.5 * step) << step;
+    for (const int step : {0, 499, 500, 501, 699, 700, 1000, 1200}) {
+        const std::vector<double> tension = valuesOf(file.id(), datasetPathOf(step));
+        EXPECT_EQ(tension, std::vector<double>(step < 700 ? 2 : 4, step)) << step;
+    }
+    EXPECT_EQ(dimsOf(file.id(), "/polylines/2"), (std::vector<hsize_t>{1, 2}));
+    EXPECT_EQ(dimsOf(file.id(), "/polylines/4"), (std::vector<hsize_t>{1, 4}));
+}
+
 // After every step the file is the header, the steps so far and the closing tags.
 TEST(xdmfDocument, isCompleteAfterEveryStep) {
     tempFolder dir("kelva_xmf");
