@@ -24,7 +24,7 @@ constexpr std::size_t metadataCacheBytes = 2 << 20;
 // list in memory for as long as the file is open, one or so per step: closing
 // and opening the file again now and then keeps that list short, and the
 // memory of a run all but independent of its number of steps.
-constexpr int stepsPerOpening = 500;
+constexpr int stepsPerOpening = 100;
 
 bool boundCache(hid_t access) {
     H5AC_cache_config_t config{};

@@ -73,7 +73,7 @@ std::vector<double> valuesOf(hid_t file, const std::string& path) {
     return values;
 }
 
-// The writer closes and opens the file again every few hundred steps (to keep
+// The writer closes and opens the file again every hundred steps (to keep
 // the library's memory bounded): nothing written before or after is lost, and
 // a polyline first needed after an opening is written too.
 TEST(hdf5SeriesFile, keepsEveryStepAcrossReopenings) {
