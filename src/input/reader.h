@@ -11,6 +11,8 @@
 
 namespace kelva {
 
+class timeIndex;
+
 class reader {
 public:
     explicit reader(const std::string& folder);
@@ -55,6 +57,9 @@ public:
     static bool skipForward(std::istream& stream, int n);
     static int findStartTimeLine(std::istream& stream, const double& time, const double& tolerance);
     static int readMeshSize(std::istream& stream, int n, int& modes);
+    // Opens time.dat and gives the record of time; index is built from the
+    // file on the way, for the caller to keep.
+    int openTimeFile(std::fstream& stream, char mode, const double& time, timeIndex& index);
     int openTimeFile(std::fstream& stream, char mode, const double& time);
     std::string openFile(std::fstream& stream, const std::string& name, char mode, int n);
     void openBinFile(std::fstream& stream, const std::string& name, char mode, int n);

@@ -115,10 +115,14 @@ int reader::readMeshSize(std::istream& stream, int n, int& modes) {
 }
 
 int reader::openTimeFile(std::fstream& stream, char mode, const double& time) {
+    timeIndex index;
+    return openTimeFile(stream, mode, time, index);
+}
+
+int reader::openTimeFile(std::fstream& stream, char mode, const double& time, timeIndex& index) {
     const std::string path = outputname() + "/time.dat";
     requireAppendMode(mode, path);
     storedFile::require(path);
-    timeIndex index;
     index.build(timeLines::read(path));
     // The tolerance follows every stored step, also those after a line without a time.
     const timeTolerance tolerance(index.lines().times);

@@ -252,11 +252,10 @@ void mooringSystem::printOpen(reader& r, const double& t0) {
     resultNames::check(r.outputname(), m_cables, m_bodies);
     // The stored results are always read where they lie, so they are opened for appending.
     const char mode = 'a';
-    const int k = r.openTimeFile(m_timeFile, mode, t0);
     // time.dat is read here once for the whole run: every later reload finds
     // its record in the index, reloadNext reads on through its lines, and the
     // record check takes its times from them.
-    m_timeIndex.build(timeLines::read(m_timeFile));
+    const int k = r.openTimeFile(m_timeFile, mode, t0, m_timeIndex);
     m_nextTime = timeLines::cursor();
     // Every mesh is known before any cable makes its arrays, so that the
     // whole system's memory is checked before it is taken.
