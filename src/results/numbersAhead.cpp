@@ -124,8 +124,8 @@ void numbersAhead::convert(std::unique_lock<std::mutex>& lock) {
     textNumbers numbers(m_line);
     bool read = true;
     for (int i = 0; read && i < m_count; i += chunk) {
-        if (m_cancel.load(std::memory_order_relaxed)) read = false;
-        read = read && numbers.read(std::min(chunk, m_count - i), m_values.data() + i);
+        const int n = std::min(chunk, m_count - i);
+        read = !m_cancel.load(std::memory_order_relaxed) && numbers.read(n, m_values.data() + i);
     }
     m_whole = read && !numbers.holdsAnother();
     lock.lock();

@@ -36,15 +36,16 @@ std::vector<std::size_t> lastOccurrences(const std::vector<double>& T, const tim
 
 }  // namespace
 
-restartOrder::restartOrder(const std::vector<double>& times) : m_tolerance(times), m_kept(times.size(), true) {
-    m_keptCount = times.size();
+restartOrder::restartOrder(const std::vector<double>& times) : m_tolerance(times), m_kept(times.size(), false) {
     // The times of a run that never restarted each lie more than the
     // tolerance after the one before: every record is kept, and no copy of
     // the times or sort of them is needed.
-    if (increaseBeyondTolerance(times)) return;
+    if (increaseBeyondTolerance(times)) {
+        m_kept.flip();
+        m_keptCount = times.size();
+        return;
+    }
     m_times = times;
-    m_kept.assign(times.size(), false);
-    m_keptCount = 0;
     const std::vector<std::size_t> last = lastOccurrences(times, m_tolerance);
     for (std::size_t s = 0; s < times.size(); s = last[s] + 1) {
         m_kept[last[s]] = true;
