@@ -105,7 +105,7 @@ int main() {
     std::printf("-fatigue beyond -range: growth from %d to %d times: %ld KiB (allowed %ld)\n", range.front().times,
                 range.back().times, counting, allowedCountingGrowthKiB);
     if (counting > allowedCountingGrowthKiB) ok = false;
-    std::printf("%s\n", ok ? "range and fatigue memory: independent of the number of times"
-                            : "range and fatigue memory: FAILED");
+    std::printf("%s\n", ok ? "peak memory of -range, -fatigue and -xdmf: independent of the number of times"
+                            : "peak memory of -range, -fatigue and -xdmf: FAILED");
     return ok ? 0 : 1;
 }

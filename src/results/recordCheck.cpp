@@ -101,24 +101,27 @@ void recordCheck::open(const std::string& folder, const timeLines& lines, const 
 }
 
 void recordCheck::takeTimes(const timeLines& lines, const std::string& path) {
-    m_times.clear();
-    m_times.reserve(lines.records());
+    m_lines = &lines;
+    std::vector<double> checked;  // needed only when some line is read otherwise than by its plain time
+    if (!lines.allPlain()) checked.reserve(lines.records());
     for (std::size_t k = 0; k < lines.records(); ++k) {
         double time = 0.0;
         if (!lines.checkedTime(k, time))
             printer::fatalMessage("FATAL ERROR: Line " + std::to_string(lines.lineOf(k) + 1) + " of " + path +
                                   " holds no finite time: \"" + excerpt(lines.textOf(k)) + "\"");
-        m_times.push_back(time);
+        if (!lines.allPlain()) checked.push_back(time);
     }
-    const restartOrder order(m_times);
+    const restartOrder order(lines.allPlain() ? lines.times : checked);
     // A record time is written by the run together with its line of time.dat;
     // text and binary forms of the same time differ at most in the last digits.
     m_tolerance = order.tolerance();
     const std::size_t k = order.firstDecrease();
     if (k == restartOrder::npos) return;
     const std::size_t before = order.keptBefore(k);
-    std::cout << "WARNING: Line " << lines.lineOf(k) + 1 << " of " << path << " holds the time " << text(m_times[k])
-              << ", which is not after the time " << text(m_times[before]) << " of line " << lines.lineOf(before) + 1
+    const double time = timeOf(static_cast<int>(k) + 1);
+    const double earlier = timeOf(static_cast<int>(before) + 1);
+    std::cout << "WARNING: Line " << lines.lineOf(k) + 1 << " of " << path << " holds the time " << text(time)
+              << ", which is not after the time " << text(earlier) << " of line " << lines.lineOf(before) + 1
               << ", and repeats no earlier time as a restarted run would: the stored times are out of order, and "
                  "-clean cannot order them."
               << std::endl;
@@ -130,7 +133,7 @@ void recordCheck::add(file f) {
         f.completeRecords = size / f.recordBytes;
         const std::uint64_t tail = size % f.recordBytes;
         // An incomplete record that time.dat lists is reported when a walk reaches it.
-        if (tail > 0 && f.completeRecords >= m_times.size())
+        if (tail > 0 && f.completeRecords >= static_cast<std::uint64_t>(storedTimes()))
             std::cout << "WARNING: " << f.path << " ends with " << plural(tail, "byte")
                       << " of an incomplete record after its " << plural(f.completeRecords, "complete record")
                       << ", as a run that stopped while writing leaves it; they are not read." << std::endl;
@@ -159,7 +162,7 @@ recordCheck::outcome recordCheck::outcomeOf(const file& f, int k, double time) c
 
 std::string recordCheck::recordName(int k) const {
     std::string name = "record " + std::to_string(k);
-    if (k >= 1 && k <= storedTimes()) name += " (time " + text(m_times[k - 1]) + ")";
+    if (k >= 1 && k <= storedTimes()) name += " (time " + text(timeOf(k)) + ")";
     return name;
 }
 
@@ -174,10 +177,10 @@ void recordCheck::reportUnread(const file& f, int k, const std::string& reason) 
 }
 
 void recordCheck::checkTime(const file& f, int k, double time) const {
-    if (k < 1 || k > storedTimes() || m_tolerance.same(time, m_times[k - 1])) return;
+    if (k < 1 || k > storedTimes() || m_tolerance.same(time, timeOf(k))) return;
     std::string message = "FATAL ERROR: Record " + std::to_string(k) + " of " + f.path + " holds the time " +
                           text(time) + " where line " + std::to_string(k) + " of time.dat holds " +
-                          text(m_times[k - 1]) + ": the file does not belong to this time.dat";
+                          text(timeOf(k)) + ": the file does not belong to this time.dat";
     if (f.recordBytes > 0)
         message += ", or its records are not " + std::to_string(f.recordBytes / sizeof(double)) + " doubles long";
     printer::fatalMessage(message + ".");
@@ -223,9 +226,12 @@ bool recordCheck::readOn(int k) {
     return true;
 }
 
+int recordCheck::storedTimes() const { return m_lines == nullptr ? 0 : static_cast<int>(m_lines->records()); }
+
 double recordCheck::timeOf(int k) const {
-    if (k < 1 || k > storedTimes()) return std::numeric_limits<double>::quiet_NaN();
-    return m_times[k - 1];
+    double time = std::numeric_limits<double>::quiet_NaN();
+    if (k >= 1 && k <= storedTimes()) m_lines->checkedTime(static_cast<std::size_t>(k - 1), time);
+    return time;
 }
 
 }  // namespace kelva

@@ -22,8 +22,8 @@ struct timeLines;
 
 class recordCheck {
 public:
-    // Takes the times of the lines of <folder>/time.dat as it checks them
-    // and warns about binary record files that end with an incomplete record
+    // Checks the times of the lines of <folder>/time.dat, which it reads
+    // from `lines` for as long as it is used (they must outlive it), and warns about binary record files that end with an incomplete record
     // after the last one time.dat lists (a text line is judged when it is
     // read). Called once the objects have opened their files.
     void open(const std::string& folder, const timeLines& lines, const std::vector<cable*>& cables,
@@ -42,7 +42,7 @@ public:
     // record is complete. A record that is damaged otherwise ends the run.
     bool readOn(int k);
 
-    int storedTimes() const { return static_cast<int>(m_times.size()); }
+    int storedTimes() const;
     // The time of line k (from 1) of time.dat; NaN for a line it does not hold.
     double timeOf(int k) const;
 
@@ -67,7 +67,8 @@ private:
     static std::string reasonFor(const file& f);
     std::string recordName(int k) const;
 
-    std::vector<double> m_times;  // the time of every record line of time.dat
+    // The lines of time.dat, kept by their owner: a long run's times are held once.
+    const timeLines* m_lines = nullptr;
     timeTolerance m_tolerance;    // when a record's time is that of its line
     std::vector<file> m_files;    // in the order of note
     std::vector<double> m_read;   // the times noted since the last check

@@ -1,10 +1,12 @@
 #include "results/timeIndex.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <iostream>
 #include <limits>
+#include <ranges>
 #include <utility>
 
 namespace kelva {
@@ -25,6 +27,12 @@ void timeIndex::build(timeLines lines) {
     m_tolerance = timeTolerance();
     for (std::size_t k = 1; k < searched; ++k) m_tolerance.addStep(times[k - 1], times[k]);
     m_records = static_cast<int>(searched);
+    m_sorted.clear();
+    m_distinct = searched;
+    if (std::is_sorted(times.begin(), end, std::less_equal<>())) {
+        m_sorted.shrink_to_fit();
+        return;
+    }
     m_sorted.resize(searched);
     for (std::size_t k = 0; k < m_sorted.size(); ++k) m_sorted[k] = static_cast<std::uint32_t>(k);
     const auto earlier = [this](std::uint32_t a, std::uint32_t b) { return timeAt(a) < timeAt(b); };
@@ -32,55 +40,54 @@ void timeIndex::build(timeLines lines) {
     const auto same = [this](std::uint32_t a, std::uint32_t b) { return timeAt(a) == timeAt(b); };
     m_sorted.erase(std::unique(m_sorted.begin(), m_sorted.end(), same), m_sorted.end());
     m_sorted.shrink_to_fit();
+    m_distinct = m_sorted.size();
 }
 
 void timeIndex::build(std::istream& timeFile) { build(timeLines::read(timeFile)); }
 
-std::streamoff timeIndex::afterRecords(int k) const {
-    if (k <= 0) return 0;
-    if (k > m_records) return -1;
-    return m_lines.ends[static_cast<std::size_t>(k - 1)];
-}
-
 timeLines::cursor timeIndex::after(int k) const {
     timeLines::cursor at;
-    // A line that ends the file leaves nothing to read on.
-    if (afterRecords(k) < 0)
-        at.stopped = true;
-    else
-        at.record = static_cast<std::size_t>(std::max(k, 0));
+    const auto records = static_cast<std::size_t>(std::max(k, 0));
+    // Past the searched records, or after a line that ends the file without
+    // a line end, there is nothing to read on.
+    at.stopped = k > m_records || (k > 0 && records == m_lines.records() && !m_lines.lastEnded);
+    if (!at.stopped) at.record = records;
     return at;
+}
+
+std::size_t timeIndex::firstFrom(double time, double tolerance, bool within) const {
+    const auto positions = std::views::iota(std::size_t{0}, m_distinct);
+    return *std::ranges::partition_point(positions, [&](std::size_t p) {
+        const double t = timeAt(recordAt(p));
+        return t < time && !(within && std::fabs(t - time) < tolerance);
+    });
 }
 
 timeIndex::match timeIndex::search(double time, double tolerance) const {
     if (std::isnan(time)) return {1, false, noError};
     // The error |x - time| grows monotonically away from time on both sides,
     // so the lines within the tolerance are one run of the sorted times.
-    const auto error = [this, time](std::uint32_t k) { return std::fabs(timeAt(k) - time); };
-    auto it = std::partition_point(m_sorted.begin(), m_sorted.end(), [&](std::uint32_t k) {
-        return timeAt(k) < time && !(error(k) < tolerance);
-    });
-    int best = INT_MAX;
-    for (; it != m_sorted.end() && error(*it) < tolerance; ++it) best = std::min(best, static_cast<int>(*it) + 1);
-    if (best != INT_MAX) return {best, true, 0.0};
+    const auto error = [this, time](std::size_t p) { return std::fabs(timeAt(recordAt(p)) - time); };
+    std::size_t best = SIZE_MAX;
+    for (std::size_t p = firstFrom(time, tolerance, true); p < m_distinct && error(p) < tolerance; ++p)
+        best = std::min(best, recordAt(p));
+    if (best != SIZE_MAX) return {static_cast<int>(best) + 1, true, 0.0};
     return nearest(time);
 }
 
 // Nearest times below and above; among every line of the smallest error the first wins.
 timeIndex::match timeIndex::nearest(double time) const {
-    const auto error = [this, time](std::uint32_t k) { return std::fabs(timeAt(k) - time); };
-    const auto above = std::partition_point(m_sorted.begin(), m_sorted.end(),
-                                            [&](std::uint32_t k) { return timeAt(k) < time; });
+    const auto error = [this, time](std::size_t p) { return std::fabs(timeAt(recordAt(p)) - time); };
+    const std::size_t above = firstFrom(time, 0.0, false);
     double bestError = noError;
-    if (above != m_sorted.end()) bestError = std::min(bestError, error(*above));
-    if (above != m_sorted.begin()) bestError = std::min(bestError, error(*(above - 1)));
+    if (above < m_distinct) bestError = std::min(bestError, error(above));
+    if (above > 0) bestError = std::min(bestError, error(above - 1));
     if (!(bestError < noError)) return {1, false, bestError};
-    int best = INT_MAX;
-    for (auto up = above; up != m_sorted.end() && error(*up) == bestError; ++up)
-        best = std::min(best, static_cast<int>(*up) + 1);
-    for (auto down = above; down != m_sorted.begin() && error(*(down - 1)) == bestError; --down)
-        best = std::min(best, static_cast<int>(*(down - 1)) + 1);
-    return {best, false, bestError};
+    std::size_t best = SIZE_MAX;
+    for (std::size_t up = above; up < m_distinct && error(up) == bestError; ++up) best = std::min(best, recordAt(up));
+    for (std::size_t down = above; down > 0 && error(down - 1) == bestError; --down)
+        best = std::min(best, recordAt(down - 1));
+    return {static_cast<int>(best) + 1, false, bestError};
 }
 
 int timeIndex::find(double time, double tolerance) const {

@@ -3,13 +3,12 @@
 // is the one of the line-by-line search of the time file: the first line in
 // file order whose time lies within the tolerance; else the first line with
 // the smallest error, with the not-found warning; line 1 when the file holds
-// no time. Blank lines hold no record. Also knows where every record line
-// ends, where a reader that reads on after a record starts, and the tolerance
+// no time. Blank lines hold no record. Also knows where a reader that reads
+// on after a record starts, and the tolerance
 // within which a time is a stored time. Keeps the lines it was built from.
 #pragma once
 
 #include <cstdint>
-#include <ios>
 #include <istream>
 #include <vector>
 
@@ -38,8 +37,6 @@ public:
     // stored time lies within the tolerance.
     int find(double time, double tolerance) const;
 
-    // The position after the line of record k, -1 past the last record.
-    std::streamoff afterRecords(int k) const;
     // Where a number-by-number reader of the lines stands after the line of record k.
     timeLines::cursor after(int k) const;
     int records() const { return m_records; }
@@ -51,14 +48,22 @@ public:
     static void reportNotFound(double time, double bestError);
 
 private:
-    double timeAt(std::uint32_t k) const { return m_lines.times[k]; }
+    double timeAt(std::size_t k) const { return m_lines.times[k]; }
+    // The record at position p of the distinct times in increasing order.
+    std::size_t recordAt(std::size_t p) const { return m_sorted.empty() ? p : m_sorted[p]; }
+    // The first position whose time is not before time, or (within) whose
+    // time lies within the tolerance of it.
+    std::size_t firstFrom(double time, double tolerance, bool within) const;
     match nearest(double time) const;
 
     timeLines m_lines;
     // The records (from 0) of the distinct times in increasing order of time,
     // each the first record that holds its time: among lines of equal error
-    // the first one wins, so later copies never do.
+    // the first one wins, so later copies never do. Empty when the times of
+    // the records strictly increase, as a run that never restarted stores
+    // them: the order is then the records' own.
     std::vector<std::uint32_t> m_sorted;
+    std::size_t m_distinct = 0;  // the number of such times
     timeTolerance m_tolerance;
     int m_records = 0;
 };

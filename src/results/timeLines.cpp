@@ -56,17 +56,14 @@ timeLines timeLines::read(std::istream& in, std::size_t most) {
     in.seekg(0, std::ios::beg);
     std::string line;
     std::istringstream values;
-    std::streamoff at = 0;
     while (t.records() < most && std::getline(in, line)) {
         const bool ended = !in.eof();
-        at += static_cast<std::streamoff>(line.size()) + (ended ? 1 : 0);
         ++t.lines;
-        if (!isBlank(line)) t.add(line, ended ? at : -1, values);
+        if (!isBlank(line)) t.add(line, ended, values);
     }
     in.clear();
     in.seekg(0, std::ios::end);
     t.times.shrink_to_fit();
-    t.ends.shrink_to_fit();
     t.m_lineOf.shrink_to_fit();
     return t;
 }
@@ -76,13 +73,13 @@ timeLines timeLines::read(const std::string& path) {
     return read(in);
 }
 
-void timeLines::add(const std::string& line, std::streamoff end, std::istringstream& values) {
+void timeLines::add(const std::string& line, bool ended, std::istringstream& values) {
     values.clear();
     values.str(line);
     double first = 0.0;
     const bool hasNumber = static_cast<bool>(values >> first);
     times.push_back(hasNumber ? first : std::numeric_limits<double>::infinity());
-    ends.push_back(end);
+    lastEnded = ended;
     const std::size_t record = records() - 1;
     if (m_lineOf.empty() && lines - 1 != record) {
         for (std::size_t k = 0; k < record; ++k) m_lineOf.push_back(k);

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstddef>
-#include <ios>
 #include <istream>
 #include <limits>
 #include <sstream>
@@ -29,7 +28,9 @@ namespace kelva {
 
 struct timeLines {
     std::vector<double> times;         // per record; infinity for a line without a number
-    std::vector<std::streamoff> ends;  // per record, the position after its line end; -1 without one
+    // Whether the last record's line ends with a line end: a file cut while
+    // that line was written holds nothing a reader could read on to.
+    bool lastEnded = true;
     std::size_t lines = 0;             // lines of the file, blank ones included
 
     // Reads the stream from its start to its end, or until it holds `most`
@@ -60,6 +61,8 @@ struct timeLines {
 
     // The records to keep as lines of the file: blank lines are dropped.
     std::vector<bool> lineKeep(const std::vector<bool>& recordKeep) const;
+    // Whether every record's line is plain, so that `times` is every reading of it.
+    bool allPlain() const { return m_unusual.empty(); }
     bool hasBlankLines() const { return lines != times.size(); }
 
 private:
@@ -72,7 +75,7 @@ private:
     };
 
     // values is the one stream every line is read through.
-    void add(const std::string& line, std::streamoff end, std::istringstream& values);
+    void add(const std::string& line, bool ended, std::istringstream& values);
     const unusualLine* unusual(std::size_t k) const;
 
     std::vector<std::pair<std::size_t, unusualLine>> m_unusual;  // by record, increasing

@@ -6,6 +6,7 @@
 // malformed and random time files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -157,7 +158,8 @@ TEST(timeIndex, findsTheRecordAndWarningOfTheLineByLineSearch) {
     for (const timeFileCase& c : timeFileCases()) expectSameSearches(c.content, queriesFor(c.stored), c.name);
 }
 
-// Random files over a few distinct times, so that repeats and ties are common.
+// Random files over a few distinct times, so that repeats and ties are common;
+// half of them in increasing order.
 TEST(timeIndex, findsTheRecordOfTheLineByLineSearchOnRandomFiles) {
     std::mt19937 random(7);
     for (int trial = 0; trial < 60; ++trial) {
@@ -165,6 +167,9 @@ TEST(timeIndex, findsTheRecordOfTheLineByLineSearchOnRandomFiles) {
         std::uniform_int_distribution<int> grid(0, 12);
         std::vector<double> stored(static_cast<std::size_t>(length(random)));
         for (double& t : stored) t = 0.25 * grid(random) + (grid(random) == 0 ? 3e-9 : 0.0);
+        // Increasing files, as most runs store them, are searched in their own order.
+        if (trial % 2 == 0) std::sort(stored.begin(), stored.end());
+        if (trial % 4 == 0) stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
         std::vector<double> queries = queriesFor(stored);
         for (int i = 0; i < 20; ++i) queries.push_back(0.01 * std::uniform_int_distribution<int>(-50, 350)(random));
         expectSameSearches(timeFile(stored), queries, "random file " + std::to_string(trial));
@@ -234,7 +239,7 @@ TEST(timeIndex, standsWhereReadingKTimesOfTheTimeFileStands) {
         timeIndex index;
         index.build(stream);
         for (int k = 0; k <= index.records() + 2; ++k) {
-            EXPECT_EQ(index.afterRecords(k), afterTimesRead(c.content, k)) << c.name << ", k = " << k;
+            EXPECT_EQ(index.after(k).stopped, afterTimesRead(c.content, k) < 0) << c.name << ", k = " << k;
             EXPECT_EQ(indexReadsOn(index, k), timesReadOn(c.content, k)) << c.name << ", k = " << k;
         }
     }
