@@ -6,7 +6,6 @@
 #include <functional>
 #include <iostream>
 #include <limits>
-#include <ranges>
 #include <utility>
 
 namespace kelva {
@@ -56,11 +55,21 @@ timeLines::cursor timeIndex::after(int k) const {
 }
 
 std::size_t timeIndex::firstFrom(double time, double tolerance, bool within) const {
-    const auto positions = std::views::iota(std::size_t{0}, m_distinct);
-    return *std::ranges::partition_point(positions, [&](std::size_t p) {
+    const auto before = [&](std::size_t p) {
         const double t = timeAt(recordAt(p));
         return t < time && !(within && std::fabs(t - time) < tolerance);
-    });
+    };
+    // The positions for which before holds come first: a binary search over them.
+    std::size_t low = 0;
+    std::size_t high = m_distinct;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (before(middle))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 timeIndex::match timeIndex::search(double time, double tolerance) const {
