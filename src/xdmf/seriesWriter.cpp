@@ -1,5 +1,6 @@
 #include "xdmf/seriesWriter.h"
 
+#include <system_error>
 #include <utility>
 
 #include "input/printer.h"
@@ -9,7 +10,14 @@
 namespace kelva {
 
 seriesWriter::seriesWriter(hdf5SeriesFile& data, xdmfDocument& document) : m_data(data), m_document(document) {
-    m_thread = std::thread([this] { run(); });
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // Where no thread can be started (a process or address-space limit)
+        // every step is written as it is added, the same files in the same order.
+        m_inline = true;
+        return;
+    }
     // A fatal report on the reading side ends the process while this thread
     // may be inside the HDF5 library: the steps already computed are written
     // first, as a run without this thread would have written them.
@@ -19,6 +27,10 @@ seriesWriter::seriesWriter(hdf5SeriesFile& data, xdmfDocument& document) : m_dat
 seriesWriter::~seriesWriter() { stop(false); }
 
 void seriesWriter::add(int step, double time, std::vector<cableFrame> frames) {
+    if (m_inline) {
+        write(step, time, frames);
+        return;
+    }
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_queue.size() < capacity || m_failure || m_stopping; });
     if (!m_failure && !m_stopping) m_queue.push_back({step, time, std::move(frames)});
@@ -62,13 +74,15 @@ bool seriesWriter::next(queuedStep& out) {
     return true;
 }
 
+void seriesWriter::write(int step, double time, const std::vector<cableFrame>& frames) {
+    m_data.writeStep(step, time, frames);
+    m_document.addStep(step, time, frames);
+}
+
 void seriesWriter::run() {
     queuedStep s;
     try {
-        while (next(s)) {
-            m_data.writeStep(s.step, s.time, s.frames);
-            m_document.addStep(s.step, s.time, s.frames);
-        }
+        while (next(s)) write(s.step, s.time, s.frames);
     } catch (...) {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_failure = std::current_exception();

@@ -3,7 +3,8 @@
 // written and flushed: the two take about as long. The steps are written in
 // the order given, each to cables.h5 first and then to cables.xmf, so the
 // document only ever describes data that is on disk. Only this thread calls
-// the HDF5 library while it runs.
+// the HDF5 library while it runs. Where no thread can be started, each step
+// is written by add itself.
 #pragma once
 
 #include <condition_variable>
@@ -43,6 +44,7 @@ private:
     // Two steps in hand bound the memory and keep both threads busy.
     static constexpr std::size_t capacity = 2;
 
+    void write(int step, double time, const std::vector<cableFrame>& frames);
     void run();
     bool next(queuedStep& out);
     void stop(bool drain);
@@ -57,6 +59,7 @@ private:
     bool m_drain = true;
     std::exception_ptr m_failure;
     std::thread m_thread;
+    bool m_inline = false;  // no thread could be started: add writes each step itself
 };
 
 }  // namespace kelva

@@ -3,8 +3,6 @@
 // VTK file, table and range file the same bytes, the same messages, whether
 // the walk reads the records one after the other or jumps between them.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -103,13 +101,7 @@ TEST(textFolderTest, withoutASecondThreadTheOutputsAreTheSame) {
     commandCase binary(rippledFolder(true));
     commandCase text(rippledFolder(false));
     const runResult fromBinary = binary.run(options);
-    // A new thread's stack is as large as the stack limit, which the address
-    // space cannot hold.
-    const runResult fromText = runPrepared(text.dir.str(), options, [] {
-        const rlimit stack{1L << 30, RLIM_INFINITY};
-        const rlimit space{512L << 20, 512L << 20};
-        if (::setrlimit(RLIMIT_STACK, &stack) != 0 || ::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(120);
-    });
+    const runResult fromText = runPrepared(text.dir.str(), options, forbidNewThreads);
     expectSameOutputs(text, fromText, binary, fromBinary);
 }
 

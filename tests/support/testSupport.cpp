@@ -160,6 +160,12 @@ runResult runInChild(const std::function<void()>& fn) {
     return result;
 }
 
+void forbidNewThreads() {
+    const rlimit stack{1L << 30, RLIM_INFINITY};
+    const rlimit space{512L << 20, 512L << 20};
+    if (::setrlimit(RLIMIT_STACK, &stack) != 0 || ::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(120);
+}
+
 runResult runPrepared(const std::string& folder, const std::vector<std::string>& options,
                       const std::function<void()>& prepare) {
     std::vector<std::string> args{KELVA_EXE, folder};

@@ -89,6 +89,12 @@ runResult runInChild(const std::function<void()>& fn);
 runResult runPrepared(const std::string& folder, const std::vector<std::string>& options,
                       const std::function<void()>& prepare);
 
+// A prepare step for runPrepared after which the program cannot start a
+// thread: a new thread's stack is as large as the stack limit, which the
+// address space cannot hold. (Not under AddressSanitizer, whose shadow memory
+// needs far more address space.)
+void forbidNewThreads();
+
 // The exit code of a script of runUnshared that could not set up its mount.
 constexpr int skipped = 77;
 

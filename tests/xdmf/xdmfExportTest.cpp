@@ -1,7 +1,8 @@
 // -xdmf end to end: cables.h5 holds the values of the VTK files and of the
 // -print tables of the same run for every cable and step, in 1, 2 and 3
 // dimensions; cables.xmf describes them; a run killed in the middle of a step
-// leaves both readable; files that cannot be written end the run.
+// leaves both readable; files that cannot be written end the run; a process
+// that cannot start the writer's thread writes the same files.
 #include <gtest/gtest.h>
 #include <hdf5.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "frontend/commandCase.h"
+#include "support/addressSanitizer.h"
 #include "xdmf/h5Handle.h"
 #include "xdmf/hdf5SeriesFile.h"
 #include "xdmf/xdmfDocument.h"
@@ -219,6 +221,50 @@ TEST(xdmfExport, aFatalReportDuringTheWalkLeavesTheStepsBeforeComplete) {
     EXPECT_EQ(text.find("<Grid Name=\"step 1\""), std::string::npos);
     ASSERT_GE(text.size(), xdmfDocument::closing().size());
     EXPECT_EQ(text.substr(text.size() - xdmfDocument::closing().size()), xdmfDocument::closing());
+}
+
+// Every dataset the document names ("cables.h5:<path><"), in its order.
+std::vector<std::string> datasetsNamed(const std::string& document) {
+    std::vector<std::string> paths;
+    const std::string prefix = "cables.h5:";
+    for (std::size_t at = document.find(prefix); at != std::string::npos; at = document.find(prefix, at)) {
+        at += prefix.size();
+        paths.push_back(document.substr(at, document.find('<', at) - at));
+    }
+    return paths;
+}
+
+// The steps are written on a thread of their own; where no thread can be
+// started, each is written as it comes, and the files are the same.
+TEST(xdmfExport, withoutASecondThreadTheFilesAreTheSame) {
+#ifdef KELVA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+#endif
+    resultsFolder f;
+    f.times = {0.0, 1.0, 2.0};
+    f.cables = {cableNamed("cable1", std::vector<storedElement>(2)), cableNamed("cable2", {storedElement{}})};
+    f.modal = strainPerRecord(f, {0.01, 0.02, 0.03});
+    commandCase threaded(f);
+    commandCase alone(f);
+    const std::vector<std::string> options = {"-xdmf", "-times", "(2,0,1)"};
+    const runResult expected = threaded.run(options);
+    ASSERT_EQ(expected.exitCode, 0) << expected.output;
+    const runResult got = runPrepared(alone.dir.str(), options, forbidNewThreads);
+    ASSERT_EQ(got.exitCode, 0) << got.output;
+    const std::string document = readText(threaded.file("VTK/cables.xmf"));
+    EXPECT_EQ(readText(alone.file("VTK/cables.xmf")), document);
+    const h5Handle before = openFile(threaded.file("VTK/cables.h5"));
+    const h5Handle after = openFile(alone.file("VTK/cables.h5"));
+    ASSERT_TRUE(before.valid() && after.valid());
+    std::vector<std::string> paths = datasetsNamed(document);
+    ASSERT_EQ(paths.size(), 3u * 2u * 6u);  // steps, cables, and points, polyline and four fields
+    paths.push_back("/times");
+    for (const std::string& path : paths) {
+        const h5Data a = readDataset(before.id(), path);
+        const h5Data b = readDataset(after.id(), path);
+        EXPECT_EQ(b.dims, a.dims) << path;
+        EXPECT_EQ(b.values, a.values) << path;
+    }
 }
 
 // A folder where a file belongs, or a file where the folder belongs.
