@@ -56,8 +56,7 @@ std::string meshLine(const storedCable& c, double time) {
     std::string line = number(time) + "\t" + std::to_string(c.mesh.size()) + "\t" + std::to_string(c.nModes()) +
                        "\t" + number(c.baseElementLength());
     for (const auto& e : c.mesh)
-        line += "\t" + std::to_string(e.order) + "\t" + std::to_string(e.globalLevel) + "\t" +
-                std::to_string(e.localLevel);
+        for (const int level : {e.order, e.globalLevel, e.localLevel}) line += '\t' + std::to_string(level);
     return line + "\n";
 }
 
