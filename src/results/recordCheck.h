@@ -23,7 +23,8 @@ struct timeLines;
 class recordCheck {
 public:
     // Checks the times of the lines of <folder>/time.dat, which it reads
-    // from `lines` for as long as it is used (they must outlive it), and warns about binary record files that end with an incomplete record
+    // from `lines` for as long as it is used (they must outlive it), and
+    // warns about binary record files that end with an incomplete record
     // after the last one time.dat lists (a text line is judged when it is
     // read). Called once the objects have opened their files.
     void open(const std::string& folder, const timeLines& lines, const std::vector<cable*>& cables,

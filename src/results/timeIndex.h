@@ -4,8 +4,8 @@
 // file order whose time lies within the tolerance; else the first line with
 // the smallest error, with the not-found warning; line 1 when the file holds
 // no time. Blank lines hold no record. Also knows where a reader that reads
-// on after a record starts, and the tolerance
-// within which a time is a stored time. Keeps the lines it was built from.
+// on after a record starts, and the tolerance within which a time is a
+// stored time. Keeps the lines it was built from.
 #pragma once
 
 #include <cstdint>
