@@ -3,6 +3,7 @@
 // of order 4 in 3 dimensions, 5000 stored times by default), once binary and
 // once text with the same data, and measures on each, as whole processes:
 //   -print (all variables, every stored time), -print -var (1), -vtk, -xdmf, -range,
+//   -range -fatigue (the two statistics in one walk),
 //   -print -dt <stored step>, -print -timeList <every stored time>,
 //   binary: a floor program that only reads the same records and writes as
 //   many values with the same conversion,
@@ -56,6 +57,7 @@ constexpr double rangeFormTarget = 3.0;   // -range on the text folder against t
 constexpr double printFormTarget = 1.5;   // -print (all variables) on the text folder against the binary one
 constexpr double parseFloorTarget = 1.5;  // text -range against reading and converting its numbers
 constexpr double xdmfTarget = 1.0;        // -xdmf against -vtk on the same times
+constexpr double oneWalkTarget = 1.15;    // -range -fatigue (one walk) against -range alone
 
 struct options {
     int times = 5000;
@@ -395,6 +397,7 @@ void addCommands(const options& o, const resultsFolder& folder, const std::strin
     add("-vtk", kelva({"-vtk"}));
     add("-xdmf", kelva({"-xdmf"}));
     add("-range", kelva({"-range"}));
+    add("-range -fatigue", kelva({"-range", "-fatigue", "-diameter", "0.1"}));
     runProcess({exe, folder.folder, "-print"}, log);
     reportOutputSizes(folder.folder, log);
     std::vector<std::string> cables;
@@ -435,6 +438,10 @@ void judge(const std::vector<figure>& figures, verdicts& v) {
                 floorTarget);
     if (const figure* floor = find("text: floor"))
         v.ratio("text: -range / parse-only floor", pairedRatio(*find("text: -range"), *floor), parseFloorTarget);
+    for (const std::string form : {"binary", "text"})
+        if (const figure* both = find(form + ": -range -fatigue"))
+            v.ratio(form + ": -range -fatigue / -range (one walk)", pairedRatio(*both, *find(form + ": -range")),
+                    oneWalkTarget);
     for (const std::string form : {"binary", "text"})
         if (const figure* xdmf = find(form + ": -xdmf"))
             v.ratio(form + ": -xdmf / -vtk", pairedRatio(*xdmf, *find(form + ": -vtk")), xdmfTarget);

@@ -11,7 +11,7 @@
 
 #include "frontend/commandLine.h"
 #include "frontend/kelvaPost.h"
-#include "frontend/timeKeeper.h"
+#include "commands/timeKeeper.h"
 #include "fuzzSupport.h"
 #include "input/reader.h"
 
@@ -45,8 +45,9 @@ void checkFindFlag(const std::string& flag, int argc, char** argv) {
     require(index >= 0 && index < argc && argv + index == first, "findFlag gave a wrong index for " + flag);
 }
 
+// Given as an option after the target, not as another option's value.
 bool present(const std::string& flag, int argc, char** argv) {
-    return std::find(argv, argv + argc, flag) != argv + argc;
+    return argumentList(argc, argv, runOptions::shaping()).has(flag);
 }
 
 void checkOutputTimes(int argc, char** argv, reader& r) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "cable/cable.h"
-#include "frontend/timeKeeper.h"
+#include "commands/timeKeeper.h"
 #include "fuzzSupport.h"
 #include "input/reader.h"
 #include "numerics/numLib.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/timeKeeper.h"
+#include "commands/timeKeeper.h"
 #include "fuzzSupport.h"
 #include "input/globals.h"
 #include "input/reader.h"

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "input/printer.h"
+#include "results/resultsFolder.h"
 
 namespace kelva {
 
@@ -43,11 +44,6 @@ bool isSafeName(const std::string& name) {
     return std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_' || c == '-' || c == '.';
     });
-}
-
-bool isResultsFolder(const fs::path& folder) {
-    std::error_code error;
-    return fs::is_regular_file(folder / "setup.txt", error) && fs::is_regular_file(folder / "time.dat", error);
 }
 
 class lineChecker {
@@ -105,8 +101,8 @@ campaignFile campaignFile::read(const std::string& path) {
         if (!names.insert(words[0].text).second)
             check.fail(words[0].column, "the case name " + words[0].text + " is repeated");
         const fs::path folder = fs::path(words[1].text).is_absolute() ? fs::path(words[1].text) : base / words[1].text;
-        if (!isResultsFolder(folder))
-            check.fail(words[1].column, folder.string() + " is not a results folder (no setup.txt and time.dat)");
+        const std::string why = resultsFolder::problem(folder.string());
+        if (!why.empty()) check.fail(words[1].column, folder.string() + " is not a results folder: " + why.substr(0, why.size() - 1));
         campaignCase c;
         c.name = words[0].text;
         c.folder = folder.lexically_normal().string();

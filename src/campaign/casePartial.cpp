@@ -109,29 +109,29 @@ long lineCount(const std::string& text) {
 
 }  // namespace
 
-casePartial casePartial::of(const std::vector<rangeStatistics>& ranges,
-                            const std::vector<fatigueStatistics>& fatigue) {
-    casePartial p;
-    p.hasFatigue = !fatigue.empty();
+void casePartial::addRanges(const std::vector<rangeStatistics>& ranges) {
     if (!ranges.empty()) {
-        p.times = ranges.front().times();
-        p.firstTime = ranges.front().firstTime();
-        p.lastTime = ranges.front().lastTime();
+        times = ranges.front().times();
+        firstTime = ranges.front().firstTime();
+        lastTime = ranges.front().lastTime();
     }
-    for (std::size_t k = 0; k < ranges.size(); ++k) {
-        const rangeStatistics& r = ranges[k];
+    for (const rangeStatistics& r : ranges) {
         cablePartial c{r.cableName(), r.startVertex(), r.endVertex(), r.arcLength(), {}, {}};
-        for (int j = 0; j < r.points(); ++j) {
-            c.tension.push_back(r.at(rangeStatistics::tension, j));
-            if (!p.hasFatigue) continue;
+        for (int j = 0; j < r.points(); ++j) c.tension.push_back(r.at(rangeStatistics::tension, j));
+        cables.push_back(std::move(c));
+    }
+}
+
+void casePartial::addFatigue(const std::vector<fatigueStatistics>& fatigue) {
+    hasFatigue = true;
+    for (std::size_t k = 0; k < fatigue.size() && k < cables.size(); ++k) {
+        for (int j = 0; j < cables[k].points(); ++j) {
             const cycleSums s = fatigue[k].sums(j);
             const double damage = fatigue[k].at(j).damage;
             // A point without values has NaN damage; it adds nothing to the campaign.
-            c.fatigue.push_back({damage == damage ? damage : 0.0, s.poweredRanges(), s.cycles(), s.maxRange()});
+            cables[k].fatigue.push_back({damage == damage ? damage : 0.0, s.poweredRanges(), s.cycles(), s.maxRange()});
         }
-        p.cables.push_back(std::move(c));
     }
-    return p;
 }
 
 std::string casePartial::text() const {

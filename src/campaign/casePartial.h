@@ -45,8 +45,10 @@ struct casePartial {
 
     double duration() const { return lastTime - firstTime; }
 
-    // fatigue is empty, or holds one entry per range in the same cable order.
-    static casePartial of(const std::vector<rangeStatistics>& ranges, const std::vector<fatigueStatistics>& fatigue);
+    // The run's times, and per cable its points and tension statistics.
+    void addRanges(const std::vector<rangeStatistics>& ranges);
+    // After addRanges: the fatigue sums of the same cables, in the same order.
+    void addFatigue(const std::vector<fatigueStatistics>& fatigue);
 
     std::string text() const;
     // Written whole or not at all (a failure ends the run naming the file).

@@ -9,19 +9,15 @@
 #include <utility>
 
 #include "cable/cable.h"
-#include "frontend/commandLine.h"
-#include "frontend/fatigueOptions.h"
+#include "commands/folderContext.h"
+#include "commands/statisticsFiles.h"
+#include "commands/timeKeeper.h"
+#include "frontend/commandTable.h"
 #include "frontend/postProcessingFunctions.h"
-#include "graphs/rangeGraph.h"
-#include "statistics/rangeStatistics.h"
-#include "frontend/timeKeeper.h"
-#include "graphs/fatigueGraph.h"
+#include "input/fatalFailure.h"
 #include "input/printer.h"
-#include "input/reader.h"
-#include "results/folderLock.h"
-#include "results/storedFile.h"
-#include "results/timeLines.h"
-#include "statistics/fatigueStatistics.h"
+#include "options/listText.h"
+#include "options/runOptions.h"
 #include "output/outputFile.h"
 #include "system/mooringSystem.h"
 
@@ -32,17 +28,9 @@ namespace {
 constexpr int printedVariableCount = 7;  // variables with a -var number
 constexpr int tableCount = nodalTableCount;  // tables per cable
 
-// One level; an existing folder is fine, and a folder that could not be made
-// shows when the first file in it is created.
-void makeFolder(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::create_directory(path, ignored);
-}
-
-std::vector<bool> chooseVariables(int argc, char** argv) {
-    std::string list;
-    if (findFlagValue("-var", argc, argv, list)) {
-        const std::vector<bool> switches = getPrintSwitches(list);
+std::vector<bool> chooseVariables(const runOptions& options) {
+    if (options.variables) {
+        const std::vector<bool> switches = getPrintSwitches(*options.variables);
         std::cout << "Printing variables: \n";
         for (int i = 0; i < tableCount; ++i)
             if (switches[i]) std::cout << "\t" << printVariableNames[i] << "\n";
@@ -77,58 +65,6 @@ struct nodalTables {
     }
 };
 
-// The first NaN is worth a warning; the table headers count all of them.
-void reportNaN(const std::string& cableName, double time, const std::string& what) {
-    std::cout << "WARNING: NaN values in the state of cable " << cableName << " at t=" << time
-              << " are left out of the " << what << "; the table headers count them." << std::endl;
-}
-
-// Walks the output times, adding every cable's state to its statistics (one
-// per cable, in the system's order); returns the number of output times.
-template <class statistics>
-int collect(const timeKeeper& keeper, mooringSystem& system, std::vector<statistics>& perCable,
-            const std::string& what) {
-    bool nanReported = false;
-    return keeper.walk(system, [&](double time, int) {
-        for (std::size_t k = 0; k < perCable.size(); ++k) {
-            if (perCable[k].add(time, *system.cables()[k]) == 0 || nanReported) continue;
-            reportNaN(perCable[k].cableName(), time, what);
-            nanReported = true;
-        }
-    }, timeLabel::stored);
-}
-
-// The end table, then per cable its table and graph: <cable><suffix>.dat and .svg.
-template <class graph, class statistics>
-void writeTables(const std::string& folder, const std::string& endTable, const std::string& suffix,
-                 const std::vector<statistics>& perCable) {
-    outputFile ends(folder + "/" + endTable);
-    statistics::writeEndHeader(ends.stream(), perCable);
-    for (const statistics& s : perCable) {
-        outputFile::write(folder + "/" + s.cableName() + suffix + ".dat", [&](std::ostream& out) { s.writeTable(out); });
-        graph(s).write(folder + "/" + s.cableName() + suffix + ".svg");
-        s.writeEndRows(ends.stream());
-    }
-    ends.commit();
-}
-
-[[noreturn]] void reportNotResultsFolder(const std::string& folder, const std::string& why) {
-    printer::fatalMessage("FATAL ERROR: \"" + folder + "\" is not a results folder: " + why + " Exiting kelvaPost.x");
-}
-
-// Why the named file of a results folder cannot serve, or "" when it can.
-std::string missingFile(const std::string& folder, const std::string& name, const std::string& role) {
-    const std::string path = folder + "/" + name;
-    std::error_code ignored;
-    // Something that is not a file under that name (a FIFO would hang the
-    // reads below) is named as such.
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, ignored))) storedFile::require(path);
-    if (!std::filesystem::is_regular_file(path, ignored)) return "it holds no " + name + " (" + role + ").";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "its " + name + " cannot be read.";
-    return "";
-}
-
 // Numbered VTK files of a cable beyond this run's outputs.
 int earlierFiles(const std::string& vtkFolder, const std::string& cableName, int count) {
     const std::string prefix = cableName + ".vtk.";
@@ -159,9 +95,8 @@ void reportEarlierFiles(const std::string& folder, const mooringSystem& system, 
     }
 }
 
-void printOptions(bool commands) {
-    for (const commandOption& o : knownOptions()) {
-        if (o.command != commands) continue;
+void printOptions(const std::vector<optionSpelling>& options) {
+    for (const optionSpelling& o : options) {
         std::string names = o.name;
         if (*o.alias != '\0') names += std::string(", ") + o.alias;
         if (*o.value != '\0') names += std::string(" ") + o.value;
@@ -171,22 +106,6 @@ void printOptions(bool commands) {
 }
 
 }  // namespace
-
-void requireResultsFolder(const std::string& folder) {
-    if (folder.empty()) reportNotResultsFolder(folder, "the first argument is empty (an unset variable?).");
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(folder, error);
-    if (!std::filesystem::exists(status)) reportNotResultsFolder(folder, "it does not exist.");
-    if (!std::filesystem::is_directory(status)) reportNotResultsFolder(folder, "it is not a folder.");
-    for (const auto& [name, role] : {std::pair<std::string, std::string>{"setup.txt", "the stored case"},
-                                     std::pair<std::string, std::string>{"time.dat", "the stored times"}}) {
-        const std::string why = missingFile(folder, name, role);
-        if (!why.empty()) reportNotResultsFolder(folder, why);
-    }
-    // Whether its lines hold valid times is judged where they are read.
-    std::ifstream times(folder + "/time.dat", std::ios::binary);
-    if (timeLines::read(times, 1).records() == 0) reportNotResultsFolder(folder, "its time.dat holds no time.");
-}
 
 std::vector<bool> getPrintSwitches(const std::string& text) {
     std::vector<bool> switches(printVariableNames.size(), false);
@@ -227,9 +146,9 @@ void printHelp() {
               << "<resultFolder> is the folder a simulation run wrote; it must hold setup.txt (the stored case)\n"
               << "and time.dat (the stored times). Outputs go into folders inside it.\n\n"
               << "Commands (several may be given; they always run in this order):\n";
-    printOptions(true);
+    printOptions(commandTable::spellings());
     std::cout << "\nOptions:\n";
-    printOptions(false);
+    printOptions(runOptions::shaping());
     std::cout << "\nOutput times: without -times, -timeList or -dt every stored time is output. A time that is\n"
               << "not stored is taken from the nearest stored time, with a warning. A list whose first time is\n"
               << "negative is ignored, with a warning. -times wins over -timeList, and -timeList over -dt.\n\n"
@@ -247,14 +166,11 @@ void printHelp() {
     std::cout.flush();
 }
 
-void kelva2VTK(int argc, char** argv, reader& caseReader) {
-    const std::string folder = caseReader.outputname();
-    requireResultsFolder(folder);
-    const folderLock lock(folder, folderLock::kind::shared);
-    timeKeeper keeper;
-    keeper.select(argc, argv, caseReader);
-    mooringSystem system(caseReader, keeper.startTime);
-    makeFolder(folder + "/VTK");
+void kelva2VTK(folderContext& context) {
+    const std::string& folder = context.folder();
+    const timeKeeper& keeper = context.times();
+    mooringSystem& system = context.newSystem();
+    statisticsFiles::makeFolder(folder + "/VTK");
     outputFile timeIndexFile(folder + "/VTK/timeOfIndex.txt");
     std::ostream& timeIndex = timeIndexFile.stream();
     timeIndex << "time" << "\t" << "index" << "\n";
@@ -276,15 +192,12 @@ void printCables2VTK(const std::string& outputName, const mooringSystem& system,
     for (cable* c : system.cables()) postProcessingFunctions::printVTK(outputName, c, index);
 }
 
-void printNodal(int argc, char** argv, reader& caseReader) {
-    requireResultsFolder(caseReader.outputname());
-    const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
-    timeKeeper keeper;
-    keeper.select(argc, argv, caseReader);
-    mooringSystem system(caseReader, keeper.startTime);
-    const std::vector<bool> switches = chooseVariables(argc, argv);
-    const std::string folder = caseReader.outputname() + "/processed";
-    makeFolder(folder);
+void printNodal(folderContext& context) {
+    const timeKeeper& keeper = context.times();
+    mooringSystem& system = context.newSystem();
+    const std::vector<bool> switches = chooseVariables(context.options());
+    const std::string folder = context.folder() + "/processed";
+    statisticsFiles::makeFolder(folder);
     nodalTables tables(folder, system, switches);
     outputFile outputTimes(folder + "/outputTime.dat");
     const int count = keeper.walk(system, [&](double time, int) {
@@ -302,69 +215,18 @@ void printNodalCableValues(const mooringSystem& system, const numLib& basisSet, 
         system.cables()[k]->printNodal(time, files + k * stride, basisSet);
 }
 
-bool cleanOutput(int argc, char** argv, reader& caseReader) {
-    requireResultsFolder(caseReader.outputname());
-    const folderLock lock(caseReader.outputname(), folderLock::kind::exclusive);
-    // The times are not used, but a time flag without readable times still stops the run.
-    timeKeeper keeper;
-    keeper.readTimeRange(caseReader.outputname());
-    keeper.getOutputTimes(argc, argv, caseReader);
-    mooringSystem system(caseReader, keeper.startTime);
-    return system.printCloseAndClean(caseReader.outputname());
-}
-
-void printRange(int argc, char** argv, reader& caseReader) {
-    requireResultsFolder(caseReader.outputname());
-    const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
-    timeKeeper keeper;
-    keeper.select(argc, argv, caseReader);
-    mooringSystem system(caseReader, keeper.startTime);
-    std::vector<rangeStatistics> ranges;
-    for (const cable* c : system.cables()) ranges.emplace_back(*c);
-    const int count = collect(keeper, system, ranges, "range statistics");
-    // Statistics of no values would be NaN throughout; old tables are better left alone.
-    if (count == 0) {
-        std::cout << "WARNING: No output times selected, so no range statistics were written." << std::endl;
-        return;
-    }
-    const std::string folder = caseReader.outputname() + "/processed";
-    makeFolder(folder);
-    writeTables<rangeGraph>(folder, "ends.dat", "_range", ranges);
-    std::cout << "Printed range statistics over " << count << " output times of all cables in folder " << folder
-              << std::endl;
-}
-
-void printFatigue(int argc, char** argv, reader& caseReader, const fatigueOptions& options) {
-    requireResultsFolder(caseReader.outputname());
-    const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
-    timeKeeper keeper;
-    keeper.select(argc, argv, caseReader);
-    mooringSystem system(caseReader, keeper.startTime);
-    std::vector<std::string> names;
-    for (const cable* c : system.cables()) names.push_back(c->outputName());
-    options.checkCables(names);
-    std::vector<fatigueStatistics> cables;
-    for (const cable* c : system.cables())
-        cables.emplace_back(*c, options.designOf(c->outputName()), options.eqFrequency());
-    const int count = collect(keeper, system, cables, "fatigue count");
-    if (count == 0) {
-        std::cout << "WARNING: No output times selected, so no fatigue statistics were written." << std::endl;
-        return;
-    }
-    if (count == 1)
-        std::cout << "WARNING: A single output time holds no load cycle; damage 0 and life inf everywhere."
-                  << std::endl;
-    const std::string folder = caseReader.outputname() + "/processed";
-    makeFolder(folder);
-    writeTables<fatigueGraph>(folder, "fatigue_ends.dat", "_fatigue", cables);
-    std::cout << "Printed fatigue statistics over " << count << " output times of all cables in folder " << folder
-              << std::endl;
+bool cleanOutput(folderContext& context) {
+    // The output times are not used; a time flag without readable times has
+    // stopped the run when the options were read.
+    return context.newSystem().printCloseAndClean(context.folder());
 }
 
 void reportEscapedError(const std::string& doing) {
     std::string what;
     try {
         throw;
+    } catch (const fatalFailure& failure) {
+        printer::fatalMessage(failure.what());
     } catch (const std::bad_alloc&) {
         what = "it ran out of memory";
     } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
-// The post-processing program: its usage text, the three commands run on a
-// results folder (VTK export, nodal tables, cleaning after a crash) and the
-// parsing of the -var switches of the nodal tables.
+// The post-processing program: its usage and help texts, the three commands
+// run on a results folder (VTK export, nodal tables, cleaning after a crash),
+// each through the run's folder context, the parsing of the -var switches of
+// the nodal tables, and the report of an error that escapes a command.
 #pragma once
 
 #include <ostream>
@@ -11,10 +12,9 @@
 
 namespace kelva {
 
-class fatigueOptions;
+class folderContext;
 class mooringSystem;
 class numLib;
-class reader;
 
 // Names of the printable nodal variables, in switch order; the last one, the
 // s-plot, has no -var number of its own.
@@ -31,16 +31,10 @@ void printUsage();
 // --help: every command and option, and examples that paste into a shell.
 void printHelp();
 
-// Every command starts here: a first argument that is empty or names no
-// folder, or a folder without setup.txt or without a stored time in
-// time.dat, ends the run with a message naming the folder and what is
-// missing, before anything is created.
-void requireResultsFolder(const std::string& folder);
-
 // -vtk: per output time one VTK file of every cable and a line of
 // timeOfIndex.txt; at the end one <cable>.vtk.series per cable, so that
 // ParaView plays each cable with its real times.
-void kelva2VTK(int argc, char** argv, reader& caseReader);
+void kelva2VTK(folderContext& context);
 // One line of timeOfIndex.txt.
 void printVTKtimeIndex(std::ostream& out, double time, int index);
 // The VTK file of output index `index` of every cable, in the system's order.
@@ -48,7 +42,7 @@ void printCables2VTK(const std::string& outputName, const mooringSystem& system,
 
 // -print: per cable and selected variable a table with one row per output
 // time, and outputTime.dat.
-void printNodal(int argc, char** argv, reader& caseReader);
+void printNodal(folderContext& context);
 // One row per table of every cable; the tables of cable k are files[k *
 // stride] to files[k * stride + stride - 1], in switch order (null: not written).
 void printNodalCableValues(const mooringSystem& system, const numLib& basisSet, double time, int stride,
@@ -57,21 +51,12 @@ void printNodalCableValues(const mooringSystem& system, const numLib& basisSet, 
 // -clean: rewrites a results folder left by a crashed and restarted run so
 // that every file holds each stored time once. false when a file could not be
 // repaired (that file keeps its original content and has been reported).
-bool cleanOutput(int argc, char** argv, reader& caseReader);
+bool cleanOutput(folderContext& context);
 
-// -range: per cable the minimum, mean, standard deviation and maximum of the
-// tension and the strain at every point over the output times, as a table
-// and a range graph, and the end tensions of all cables in processed/ends.dat.
-void printRange(int argc, char** argv, reader& caseReader);
-
-// -fatigue: per cable the rainflow-counted damage, fatigue life,
-// damage-equivalent load and largest tension range at every point over the
-// output times, as a table and a damage graph, and the same at the cable
-// ends of all cables in processed/fatigue_ends.dat.
-void printFatigue(int argc, char** argv, reader& caseReader, const fatigueOptions& options);
-// For main, inside a catch block: reports the exception being handled (out of
-// memory, or any other that no part of the program handles) as a fatal error
-// that says what the program was doing, and ends the run with exit code 1.
+// The one guard, for main, inside a catch block: reports the exception being
+// handled as a fatal error and ends the run with exit code 1. A failure that
+// carries its own complete message is reported as it stands; any other (out
+// of memory, the file system, a library) says what the program was doing.
 [[noreturn]] void reportEscapedError(const std::string& doing);
 
 }  // namespace kelva

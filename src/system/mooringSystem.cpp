@@ -99,7 +99,13 @@ std::vector<std::string> namesWithPrefix(reader& r, const std::string& prefix, c
 mooringSystem::mooringSystem(reader& r, const double& startTime) : m_solver(m_lib, r) {
     // The basis set is built once, in initialise, after its keys are checked.
     initialise(r);
-    setStartState(r, startTime);
+    setStartState(r, startTime, nullptr);
+}
+
+mooringSystem::mooringSystem(reader& r, const double& startTime, const timeIndex& storedTimes)
+    : m_solver(m_lib, r) {
+    initialise(r);
+    setStartState(r, startTime, &storedTimes);
 }
 
 mooringSystem::~mooringSystem() {
@@ -192,10 +198,13 @@ void mooringSystem::connectObjects() {
     }
 }
 
-void mooringSystem::setStartState(reader& r, const double& startTime) {
+void mooringSystem::setStartState(reader& r, const double& startTime, const timeIndex* storedTimes) {
     updateBoundaryConditions(startTime);
     for (vertex& v : m_vertices) v.setPosition(locationOf(listedIndex(v.number())));
-    printOpen(r, startTime);
+    if (storedTimes)
+        printOpen(r, startTime, *storedTimes);
+    else
+        printOpen(r, startTime);
     for (cable* c : m_cables) {
         c->setLengthFromMesh();
         c->setDimensionMap();
@@ -255,7 +264,21 @@ void mooringSystem::printOpen(reader& r, const double& t0) {
     // time.dat is read here once for the whole run: every later reload finds
     // its record in the index, reloadNext reads on through its lines, and the
     // record check takes its times from them.
-    const int k = r.openTimeFile(m_timeFile, mode, t0, m_timeIndex);
+    std::fstream times;
+    const int k = r.openTimeFile(times, mode, t0, m_timeIndex);
+    m_timesOpen = times.is_open();
+    openRecords(r, k);
+}
+
+void mooringSystem::printOpen(reader& r, const double& t0, const timeIndex& storedTimes) {
+    resultNames::check(r.outputname(), m_cables, m_bodies);
+    m_timeIndex = storedTimes;
+    m_timesOpen = true;
+    openRecords(r, m_timeIndex.find(t0, m_timeIndex.tolerance().at(t0)));
+}
+
+void mooringSystem::openRecords(reader& r, int k) {
+    const char mode = 'a';
     m_nextTime = timeLines::cursor();
     // Every mesh is known before any cable makes its arrays, so that the
     // whole system's memory is checked before it is taken.
@@ -284,7 +307,7 @@ double mooringSystem::reloadNext() {
     double t = 0.0;
     // Past the last stored time, or once the time file is closed, there is
     // no record to load: nothing changes.
-    if (!m_timeFile.is_open() || !m_timeIndex.lines().nextNumber(m_nextTime, t)) return -1.0;
+    if (!m_timesOpen || !m_timeIndex.lines().nextNumber(m_nextTime, t)) return -1.0;
     for (cable* c : m_cables) m_records.note(c->reloadNext());
     for (dynamicRigidBody* b : m_bodies) m_records.note(b->reloadNext());
     // A record the run did not finish writing is no stored state: the walk ends before it.
@@ -296,10 +319,7 @@ double mooringSystem::reloadNext() {
 }
 
 void mooringSystem::printClose() {
-    if (m_timeFile.is_open()) {
-        m_timeFile.flush();
-        m_timeFile.close();
-    }
+    m_timesOpen = false;
     for (cable* c : m_cables) c->printClose();
     for (dynamicRigidBody* b : m_bodies) b->printClose();
 }
@@ -314,17 +334,15 @@ bool mooringSystem::printCloseAndClean(const std::string& folder) {
         writeSPlots(folder, false);
         return true;
     }
-    // A folder that could not be opened for appending (read-only) is still
-    // checked, so that a repair it needs is reported as failed.
-    std::ifstream readOnly;
-    std::istream* times = &m_timeFile;
-    if (!m_timeFile.is_open()) {
-        readOnly.open(folder + "/time.dat", std::ios::binary);
-        if (!readOnly) return true;
-        times = &readOnly;
+    // The times read when the files were opened; a system whose files are
+    // closed reads them again.
+    timeLines reread;
+    if (!m_timesOpen) {
+        std::ifstream in(folder + "/time.dat", std::ios::binary);
+        if (!in) return true;
+        reread = timeLines::read(in);
     }
-    m_timeFile.flush();
-    const timeLines lines = timeLines::read(*times);
+    const timeLines& lines = m_timesOpen ? m_timeIndex.lines() : reread;
     const restartOrder order(lines.times);
     if (!orderable(folder, lines, order)) return false;
     if (order.keepsAll() && !lines.hasBlankLines()) {
@@ -333,7 +351,6 @@ bool mooringSystem::printCloseAndClean(const std::string& folder) {
         return true;
     }
     const std::vector<bool>& keep = order.kept();
-    m_timeFile.close();
     if (order.keepsAll())
         std::cout << "time file held blank lines, rewriting it without them..." << std::endl;
     else

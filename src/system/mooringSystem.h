@@ -31,6 +31,8 @@ class mooringSystem {
 public:
     // Builds and connects every object of the case and loads the record of startTime.
     mooringSystem(reader& r, const double& startTime);
+    // The same with the times of time.dat already read (a run reads the file once).
+    mooringSystem(reader& r, const double& startTime, const timeIndex& storedTimes);
     // Closes every stored file first.
     ~mooringSystem();
     mooringSystem(const mooringSystem&) = delete;
@@ -43,6 +45,8 @@ public:
 
     // Opens time.dat and every record file and loads the record of t0.
     void printOpen(reader& r, const double& t0);
+    // The same with the times of time.dat given.
+    void printOpen(reader& r, const double& t0, const timeIndex& storedTimes);
     // Loads the stored record nearest to t and brings the system to t; ends
     // the run when a record file does not hold that record whole.
     void reload(const double& t);
@@ -76,7 +80,8 @@ public:
     const riemannSolver& solver() const { return m_solver; }
     const numericalSettings& settings() const { return m_settings; }
     bool integratesPosition() const { return m_integratePosition; }
-    const std::fstream& timeFile() const { return m_timeFile; }
+    // Whether the stored times are open for reloads (false once closed, or when time.dat could not be read).
+    bool timesOpen() const { return m_timesOpen; }
 
 private:
     void initialise(reader& r);
@@ -89,7 +94,9 @@ private:
     // false, after the report, when the kept times do not increase.
     bool orderable(const std::string& folder, const timeLines& lines, const restartOrder& order);
     void writeSPlots(const std::string& folder, bool repaired);
-    void setStartState(reader& r, const double& startTime);
+    void setStartState(reader& r, const double& startTime, const timeIndex* storedTimes);
+    // Every record file, once the record of the start time (k) is known.
+    void openRecords(reader& r, int k);
     // Ends the run, naming what drives it, when the cables' meshes need more
     // memory than the bound; checked after the meshes are read, before any array is made.
     void checkWorkMemory() const;
@@ -116,7 +123,7 @@ private:
     std::vector<dynamicRigidBody*> m_bodies;
     numericalSettings m_settings;
     bool m_integratePosition = false;
-    std::fstream m_timeFile;
+    bool m_timesOpen = false;
     timeIndex m_timeIndex;  // the lines of time.dat, read once when it is opened
     timeLines::cursor m_nextTime;  // where reloadNext reads on in them
     recordCheck m_records;  // every record read checked against time.dat

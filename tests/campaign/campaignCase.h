@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 
 namespace kelva::test {
 

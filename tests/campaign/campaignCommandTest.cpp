@@ -9,9 +9,11 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "campaign/campaignCase.h"
+#include "results/folderLock.h"
 
 namespace kelva {
 namespace {
@@ -45,9 +47,12 @@ protected:
 TEST_F(handComputedCampaign, envelopeAnnualDamageAndGumbelFit) {
     const runResult r = c.run(fatigueOptions);
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    // Every merged table has a row per point of the cable, as the case's own range table.
+    const std::size_t points = readTable(c.output("cases/A/cable1_range.dat")).rows.size();
+    ASSERT_GT(points, 2u);
 
     const std::vector<std::string> envelope = readLines(c.output("cable1_envelope.dat"));
-    ASSERT_GE(envelope.size(), 3u);
+    ASSERT_EQ(envelope.size(), points + 2);
     EXPECT_EQ(envelope[1], "% s[m]\tTmax[N]\tcaseTmax\ttTmax[s]\tTmin[N]\tcaseTmin\ttTmin[s]");
     // The largest tension is B's at t = 1; the smallest is A's 1000 N at t = 0.
     for (std::size_t i = 2; i < envelope.size(); ++i) {
@@ -59,7 +64,7 @@ TEST_F(handComputedCampaign, envelopeAnnualDamageAndGumbelFit) {
     // cycle of 2500, so damages 2e-3, 6e-3 and 1.25e-3; a year holds
     // 2e-3 * 3600 * 10 / 2 + 6e-3 * 3600 * 20 / 4 + 1.25e-3 * 3600 * 5 / 1 = 166.5.
     const table fatigue = readTable(c.output("cable1_fatigue.dat"));
-    ASSERT_FALSE(fatigue.rows.empty());
+    ASSERT_EQ(fatigue.rows.size(), points);
     EXPECT_EQ(fatigue.header.back(), "% s[m]\tannualDamage\tlife[years]\ttopCase");
     for (const std::string& row : readLines(c.output("cable1_fatigue.dat")))
         if (row[0] != '%') {
@@ -69,13 +74,15 @@ TEST_F(handComputedCampaign, envelopeAnnualDamageAndGumbelFit) {
     // Group g1: maxima 3000 and 5000; mean 4000, s 1414.214, beta 1102.658, MPM 3363.529.
     const table extremes = readTable(c.output("cable1_extremes_g1.dat"));
     EXPECT_EQ(extremes.header.back(), "% s[m]\tseeds\tmeanMax[N]\tstdMax[N]\tMPM[N]\tbeta[N]\tlargest[N]");
+    ASSERT_EQ(extremes.rows.size(), points);
     for (const std::vector<double>& row : extremes.rows)
         expectRow(row, {row[0], 2, 4000, 1414.21356, 3363.52865, 1102.65779, 5000}, "extremes");
     EXPECT_FALSE(fs::exists(c.output("cable1_extremes_g2.dat")));  // a single seed has no spread
 
     // Pooled g1: the 8 tensions of A and B, mean 2625 and deviation 1494.783.
-    for (const std::vector<double>& row : readTable(c.output("cable1_pooled_g1.dat")).rows)
-        expectRow(row, {row[0], 8, 2625, 1494.78259, 1000, 5000}, "pooled");
+    const table pooled = readTable(c.output("cable1_pooled_g1.dat"));
+    ASSERT_EQ(pooled.rows.size(), points);
+    for (const std::vector<double>& row : pooled.rows) expectRow(row, {row[0], 8, 2625, 1494.78259, 1000, 5000}, "pooled");
 
     const std::vector<std::string> ends = readLines(c.output("campaign_ends.dat"));
     ASSERT_EQ(ends.size(), 4u);
@@ -88,6 +95,88 @@ TEST_F(handComputedCampaign, rangeAloneWritesNoFatigue) {
     EXPECT_TRUE(fs::exists(c.output("cable1_envelope.dat")));
     EXPECT_FALSE(fs::exists(c.output("cable1_fatigue.dat")));
     EXPECT_EQ(readLines(c.output("campaign_ends.dat"))[1], "% vertex\ts[m]\tTmax[N]\tcaseTmax\t% cable end");
+}
+
+// A case reads its folder as -range does: under the folder's lock, so a
+// cleaning that holds the folder is waited for.
+TEST_F(handComputedCampaign, aCaseWaitsForTheFolderAnotherRunHolds) {
+    std::optional<folderLock> held;
+    held.emplace(c.dir.file("A"), folderLock::kind::exclusive);
+    const auto started = std::chrono::steady_clock::now();
+    std::thread release([&held] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        held.reset();
+    });
+    const runResult r = c.run({"-range", "-case", "0"});
+    release.join();
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GE(waited, 1.0);
+}
+
+// The options of a campaign are read as those of a results folder, before
+// anything is made: an unknown option runs nothing (a typo in a time option
+// would have every case computed over the wrong times), an option that only a
+// results folder takes is refused, and numbers are read whole.
+TEST_F(handComputedCampaign, refusesWhatACampaignCannotTakeBeforeMakingAnything) {
+    const struct {
+        std::vector<std::string> options;
+        int exitCode;
+        std::string output;
+    } cases[] = {
+        {{"-range", "-tims", "(0,1)"}, 2,
+         "WARNING: Unknown option -tims is ignored (kelvaPost.x --help lists the options).\n"
+         "WARNING: Unknown option (0,1) is ignored (kelvaPost.x --help lists the options).\n"
+         "The campaign was not run, because of the unknown option above.\n"},
+        {{"-range", "-vtk"}, 1,
+         "FATAL ERROR: -vtk works on a results folder, not on a campaign; a campaign runs the statistics commands on "
+         "its cases. Exiting kelvaPost.x\n"},
+        {{"-range", "-xdmf", "-print"}, 1,
+         "FATAL ERROR: -xdmf works on a results folder, not on a campaign; a campaign runs the statistics commands on "
+         "its cases. Exiting kelvaPost.x\n"},
+        {{"-range", "-j", "2x"}, 1, "FATAL ERROR: The flag -j expects a whole number of at least 1; found: 2x\n"},
+        {{"-range", "-case", "7"}, 1, "FATAL ERROR: -case 7 is beyond the 3 cases (numbered from 0). Exiting kelvaPost.x\n"},
+    };
+    for (const auto& k : cases) {
+        const runResult r = c.run(k.options);
+        EXPECT_EQ(r.exitCode, k.exitCode) << k.options[1];
+        EXPECT_EQ(r.output, k.output);
+        EXPECT_FALSE(fs::exists(c.output(""))) << k.options[1];
+    }
+}
+
+// Whatever goes wrong on the way ends the run with one fatal message, never an abort.
+TEST_F(handComputedCampaign, aFailureOfTheFileSystemIsAFatalMessage) {
+    writeText(c.output("").substr(0, c.output("").size() - 1), "a file where the campaign folder goes\n");
+    runResult r = c.run({"-range"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output.rfind("FATAL ERROR: ", 0), 0u) << r.output;
+    fs::remove(c.output("").substr(0, c.output("").size() - 1));
+
+    const std::string longName(300, 'n');
+    c.writeCampaign("A A 10 g1\n" + longName + " B 20 g1\n");
+    r = c.run({"-range", "-j", "1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("FATAL ERROR: "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("terminate called"), std::string::npos) << r.output;
+}
+
+// A case's figures are those of its folder's own -range table: the time of a
+// maximum is the stored time of the record used, not the time asked for.
+TEST_F(handComputedCampaign, envelopeAndACasesOwnRangeTableAgreeOnTimeLabels) {
+    ASSERT_EQ(c.run({"-range", "-times", "(0.6,1.4)"}).exitCode, 0);
+    const runResult own = runProgram({c.dir.file("B"), "-range", "-times", "(0.6,1.4)"});
+    ASSERT_EQ(own.exitCode, 0) << own.output;
+    const table range = readTable(c.dir.file("B/processed/cable1_range.dat"));
+    ASSERT_GT(range.rows.size(), 2u);
+    EXPECT_EQ(range.rows[0][5], 5000.0);
+    EXPECT_EQ(range.rows[0][6], 1.0) << "labelled with the stored time";
+    const std::vector<std::string> envelope = readLines(c.output("cable1_envelope.dat"));
+    ASSERT_EQ(envelope.size(), range.rows.size() + 2);
+    for (std::size_t i = 2; i < envelope.size(); ++i)
+        EXPECT_NE(envelope[i].find("\t5000\tB\t1\t"), std::string::npos) << envelope[i];
+    // The case's own tables stand beside its partial results, the same numbers.
+    EXPECT_EQ(readText(c.output("cases/B/cable1_range.dat")), readText(c.dir.file("B/processed/cable1_range.dat")));
 }
 
 // Campaign folders are often shared: a link someone left under an output's
@@ -219,7 +308,7 @@ TEST_F(fiveCases, aFailedCaseIsNamedAndNothingIsMerged) {
         fs::copy_file(c.dir.file("s0/") + file, c.dir.file("norecords/") + file);
     fs::create_directories(c.dir.file("empty"));
     writeText(c.dir.file("empty/setup.txt"), "");
-    writeText(c.dir.file("empty/time.dat"), "");
+    writeText(c.dir.file("empty/time.dat"), "0\n");
     writeText(c.campaignFile(), readText(c.campaignFile()) + "norecords norecords 1 hs2\nempty empty 1 hs2\n");
     const runResult r = c.run({"-range", "-j", "2"});
     EXPECT_EQ(r.exitCode, 1);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cable/cableFixture.h"
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 #include "numerics/numLib.h"
 
 namespace kelva {

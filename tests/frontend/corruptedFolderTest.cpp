@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 #include "support/caseFixture.h"
 
 namespace kelva {

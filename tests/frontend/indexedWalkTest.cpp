@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cable/cable.h"
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 #include "frontend/kelvaPost.h"
 #include "frontend/postProcessingFunctions.h"
 #include "input/globals.h"

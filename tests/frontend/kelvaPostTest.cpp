@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 #include "support/paramName.h"
 #include "support/testSupport.h"
 

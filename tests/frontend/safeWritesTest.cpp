@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <map>
 
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 
 namespace kelva {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 #include "support/addressSanitizer.h"
 #include "support/testSupport.h"
 

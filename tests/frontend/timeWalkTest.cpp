@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 #include "support/paramName.h"
 
 namespace kelva {

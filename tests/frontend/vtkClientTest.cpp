@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 #include "support/clientSkip.h"
 
 namespace kelva {

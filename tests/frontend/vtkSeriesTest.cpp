@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 #include "frontend/postProcessingFunctions.h"
 
 namespace kelva {

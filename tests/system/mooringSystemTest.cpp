@@ -225,7 +225,7 @@ TEST_F(systemCleaning, causalResultsAreLeftAsTheyAreButGetTheirSPlot) {
     const std::string body = test::readText(dir.file("rigidBody1.dat"));
 
     EXPECT_TRUE(sys->printCloseAndClean(dir.str()));
-    EXPECT_FALSE(sys->timeFile().is_open());
+    EXPECT_FALSE(sys->timesOpen());
     EXPECT_EQ(test::readText(dir.file("time.dat")), time);
     EXPECT_EQ(test::readText(dir.file("cable1.dat")), modes);
     EXPECT_EQ(test::readText(dir.file("rigidBody1.dat")), body);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 #include "support/addressSanitizer.h"
 #include "xdmf/h5Handle.h"
 #include "xdmf/hdf5SeriesFile.h"

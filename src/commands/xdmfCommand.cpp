@@ -1,4 +1,4 @@
-#include "xdmf/xdmfExport.h"
+#include "commands/xdmfCommand.h"
 
 #include <filesystem>
 #include <iostream>
@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "cable/cable.h"
-#include "frontend/kelvaPost.h"
-#include "frontend/timeKeeper.h"
-#include "input/printer.h"
-#include "input/reader.h"
-#include "results/folderLock.h"
+#include "commands/folderContext.h"
+#include "commands/timeKeeper.h"
 #include "system/mooringSystem.h"
 #include "xdmf/cableFrame.h"
 #include "xdmf/hdf5SeriesFile.h"
 #include "xdmf/seriesWriter.h"
 #include "xdmf/xdmfDocument.h"
-#include "xdmf/xdmfWriteError.h"
 
 namespace kelva {
 
@@ -25,7 +21,7 @@ namespace {
 
 // Walks the output times, computing each step here while the one before is
 // written on the writer's thread; returns the number of steps.
-int writeSeries(const std::string& folder, timeKeeper& keeper, mooringSystem& system) {
+int writeSeries(const std::string& folder, const timeKeeper& keeper, mooringSystem& system) {
     hdf5SeriesFile data(folder + "/cables.h5");
     xdmfDocument document(folder + "/cables.xmf", "cables.h5");
     seriesWriter writer(data, document);
@@ -42,22 +38,15 @@ int writeSeries(const std::string& folder, timeKeeper& keeper, mooringSystem& sy
 
 }  // namespace
 
-void kelva2XDMF(int argc, char** argv, reader& caseReader) {
-    requireResultsFolder(caseReader.outputname());
-    const folderLock lock(caseReader.outputname(), folderLock::kind::shared);
-    const std::string folder = caseReader.outputname() + "/VTK";
-    timeKeeper keeper;
-    keeper.select(argc, argv, caseReader);
-    mooringSystem system(caseReader, keeper.startTime);
+void xdmfCommand(folderContext& context) {
+    const std::string folder = context.folder() + "/VTK";
+    const timeKeeper& keeper = context.times();
+    mooringSystem& system = context.system();
     // Made once the system is built, so a folder the system refuses gets nothing.
     std::error_code ignored;  // an existing folder is fine; a missing one shows when the files are created
     std::filesystem::create_directory(folder, ignored);
-    int count = 0;
-    try {
-        count = writeSeries(folder, keeper, system);
-    } catch (const xdmfWriteError& failure) {
-        printer::fatalMessage(failure.what());
-    }
+    // A failure of the files comes out as an exception once the writer's thread has stopped.
+    const int count = writeSeries(folder, keeper, system);
     std::cout << "Printed " << count << " XDMF time steps of all cables in " << folder << "/cables.xmf" << std::endl;
 }
 

@@ -1,4 +1,4 @@
-#include "frontend/timeKeeper.h"
+#include "commands/timeKeeper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/timeKeeper.h"
+#include "commands/timeKeeper.h"
 
 #include <unistd.h>
 
@@ -10,9 +10,11 @@
 #include <iostream>
 #include <sstream>
 
-#include "frontend/commandLine.h"
 #include "input/printer.h"
 #include "input/reader.h"
+#include "options/argumentList.h"
+#include "options/runOptions.h"
+#include "options/timeSelection.h"
 #include "results/storedFile.h"
 #include "results/timeLines.h"
 #include "system/mooringSystem.h"
@@ -20,24 +22,6 @@
 namespace kelva {
 
 namespace {
-
-// Numbers of a text file, one after the other; a missing file gives none.
-std::vector<double> readTimeList(const std::string& fileName) {
-    std::vector<double> times;
-    std::ifstream in(fileName);
-    double time = 0.0;
-    while (in >> time) {
-        times.push_back(time);
-        in >> std::ws;
-    }
-    return times;
-}
-
-[[noreturn]] void reportNoTimes(const std::string& flag, const std::string& argument) {
-    printer::fatalMessage("FATAL ERROR: Death is imminent, or there is something missing after " + flag +
-                          " flag. The following argunment was: " + argument +
-                          "\nCould not find any outputTimes. \n Exiting kelvaPost.x");
-}
 
 // What the mooring system's reloadNext gives once time.dat holds no further time.
 constexpr double noFurtherTime = -1.0;
@@ -79,8 +63,11 @@ void reportIgnoredList(const std::string& flag, double first, int mode) {
 void timeKeeper::readTimeRange(const std::string& folder) {
     const std::string path = folder + "/time.dat";
     storedFile::requireRegularOrMissing(path);
+    readTimeRange(timeLines::read(path));
+}
+
+void timeKeeper::readTimeRange(const timeLines& lines) {
     // Number by number, as the walk over the stored times reads on.
-    const timeLines lines = timeLines::read(path);
     timeLines::cursor at;
     // Read into a scratch value: a failed read would otherwise overwrite the
     // range with 0 (an empty file, or text after the last time).
@@ -100,23 +87,17 @@ void timeKeeper::readTimeRange(const std::string& folder) {
 }
 
 std::vector<double> timeKeeper::getOutputTimes(int argc, char** argv, reader& /*caseReader*/) {
-    std::string value;
-    listFlag.clear();
-    if (findFlagValue("-times", argc, argv, value)) {
-        listFlag = "-times";
-        outputTimes = parseList<double>(value);
-        if (outputTimes.empty()) reportNoTimes("-times", value);
-    } else if (findFlagValue("-timeList", argc, argv, value)) {
-        listFlag = "-timeList";
-        outputTimes = readTimeList(value);
-        if (outputTimes.empty()) reportNoTimes("-timeList", value);
-    } else if (findFlagValue("-dt", argc, argv, value)) {
-        outputTimes.clear();
-        std::istringstream(value) >> dt;
-    } else {
-        outputTimes.clear();
-    }
+    const argumentList args(argc, argv, runOptions::shaping());
+    args.requireValues();
+    take(timeSelection::read(args));
     return outputTimes;
+}
+
+void timeKeeper::take(const timeSelection& asked) {
+    listFlag = asked.listFlag;
+    outputTimes = asked.times;
+    // Without -dt the step keeps its value.
+    if (asked.dt != -1.0) dt = asked.dt;
 }
 
 void timeKeeper::chooseOutputMode() {
@@ -148,9 +129,14 @@ void timeKeeper::checkStep() const {
     }
 }
 
-void timeKeeper::select(int argc, char** argv, reader& caseReader) {
-    readTimeRange(caseReader.outputname());
-    getOutputTimes(argc, argv, caseReader);
+void timeKeeper::select(const timeSelection& asked, const timeLines& stored) {
+    readTimeRange(stored);
+    choose(asked);
+}
+
+void timeKeeper::choose(const timeSelection& asked) {
+    asked.warnStep();
+    take(asked);
     chooseOutputMode();
     checkStep();
 }

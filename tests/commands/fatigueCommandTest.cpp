@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 
 namespace kelva {
 namespace {
@@ -315,14 +315,13 @@ TEST(fatigueCommand, nanValuesAreReportedOnceAndLeftOut) {
     const runResult result = c.run({"-fatigue", "-range", "-area", "1e-4"});
     EXPECT_EQ(result.exitCode, 0);
     const std::string folder = c.dir.str() + "/processed\n";
+    // One walk feeds both: its warnings come first, then each command's closing line.
     EXPECT_EQ(result.output, defaultCurve +
                                  "WARNING: NaN values in the state of cable cable1 at t=1 are left out of the range "
                                  "statistics; the table headers count them.\n"
-                                 "Printed range statistics over 9 output times of all cables in folder " + folder +
-                                 "Warning: You are attempting to redefine your static global definitions. Are you "
-                                 "sure thats a good idea?... well, you can't!\n"
                                  "WARNING: NaN values in the state of cable cable1 at t=1 are left out of the fatigue "
                                  "count; the table headers count them.\n"
+                                 "Printed range statistics over 9 output times of all cables in folder " + folder +
                                  "Printed fatigue statistics over 9 output times of all cables in folder " + folder);
     const table t = readTable(c.file("processed/cable1_fatigue.dat"));
     EXPECT_NE(t.header.at(0).find("; NaN values left out: 10"), std::string::npos) << t.header.at(0);

@@ -13,6 +13,8 @@ namespace kelva {
 
 class mooringSystem;
 class reader;
+struct timeLines;
+struct timeSelection;
 
 // What a command does at one output time: the time and its output index
 // (0 for the first output, then 1, 2, ...).
@@ -37,11 +39,16 @@ public:
 
     // Reads startTime and endTime from <folder>/time.dat; a missing file leaves both at -1.
     void readTimeRange(const std::string& folder);
+    // The same from the lines of time.dat already read.
+    void readTimeRange(const timeLines& lines);
 
-    // Times from -times, else -timeList, else dt from -dt. Stores the list in
-    // outputTimes and returns it. A -times or -timeList that yields no time ends
-    // the run with exit code 1. The reader is not used.
+    // Times from -times, else -timeList, else dt from -dt, read by the one
+    // reader of the options. Stores the list in outputTimes and returns it. A
+    // -times or -timeList that yields no time ends the run with exit code 1.
+    // The reader is not used.
     std::vector<double> getOutputTimes(int argc, char** argv, reader& caseReader);
+    // The times asked for, as the options hold them.
+    void take(const timeSelection& asked);
 
     // Sets outputMode from outputTimes and dt; a list whose first time is
     // negative (or NaN) is ignored, with a warning.
@@ -55,9 +62,10 @@ public:
     static constexpr int maxOutputsPerStoredTime = 100;
 
     // The steps above, as every command that outputs times starts: the stored
-    // range of the reader's results folder, the requested times, the mode and
-    // the check of the step.
-    void select(int argc, char** argv, reader& caseReader);
+    // range, the requested times, the mode and the check of the step.
+    void select(const timeSelection& asked, const timeLines& stored);
+    // The same once the stored range is read.
+    void choose(const timeSelection& asked);
 
     // Brings the system to every output time of the chosen mode in turn and
     // runs the action there; returns the number of outputs. A long walk shows

@@ -6,8 +6,8 @@
 
 namespace kelva {
 
-class reader;
+class folderContext;
 
-void kelva2XDMF(int argc, char** argv, reader& caseReader);
+void xdmfCommand(folderContext& context);
 
 }  // namespace kelva

@@ -1,12 +1,11 @@
-#include "frontend/fatigueOptions.h"
+#include "options/fatigueOptions.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <numbers>
 
-#include "frontend/commandLine.h"
 #include "input/printer.h"
+#include "options/argumentList.h"
+#include "options/numberText.h"
 
 namespace kelva {
 
@@ -33,33 +32,24 @@ void store(std::map<std::string, T>& values, const std::string& flag, const targ
         printer::fatalMessage("FATAL ERROR: The flag " + flag + " is given twice for " + whom(t.cable) + ".");
 }
 
-double positiveNumber(const std::string& flag, const std::string& text, const std::string& unit) {
-    char* end = nullptr;
-    const double x = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(x) || x <= 0.0)
-        printer::fatalMessage("FATAL ERROR: The flag " + flag + " expects a positive number (" + unit +
-                              "); found: " + text);
-    return x;
-}
-
 std::string curveNames() {
     std::string names;
     for (const tnCurve& c : tnCurve::named()) names += (names.empty() ? "" : ", ") + c.name();
     return names;
 }
 
-void readSizes(int argc, char** argv, const std::string& flag, std::map<std::string, double>& values) {
-    for (const std::string& text : findFlagValues(flag, argc, argv)) {
+void readSizes(const argumentList& args, const std::string& flag, std::map<std::string, double>& values) {
+    for (const std::string& text : args.values(flag)) {
         const target t = split(flag, text);
-        store(values, flag, t, positiveNumber(flag, t.value, flag == "-area" ? "m^2" : "m"));
+        store(values, flag, t, numberText::positive(flag, t.value, flag == "-area" ? "m^2" : "m"));
     }
 }
 
 }  // namespace
 
-fatigueOptions fatigueOptions::read(int argc, char** argv) {
+fatigueOptions fatigueOptions::read(const argumentList& args) {
     fatigueOptions o;
-    for (const std::string& text : findFlagValues("-tn", argc, argv)) {
+    for (const std::string& text : args.values("-tn")) {
         const target t = split("-tn", text);
         const std::optional<tnCurve> curve = tnCurve::parse(t.value);
         if (!curve)
@@ -67,25 +57,29 @@ fatigueOptions fatigueOptions::read(int argc, char** argv) {
                                   ") or a pair (aD,m) of positive numbers; found: " + t.value);
         store(o.m_curves, "-tn", t, *curve);
     }
-    readSizes(argc, argv, "-diameter", o.m_diameters);
-    readSizes(argc, argv, "-area", o.m_areas);
+    readSizes(args, "-diameter", o.m_diameters);
+    readSizes(args, "-area", o.m_areas);
     for (const auto& entry : o.m_diameters)
         if (o.m_areas.count(entry.first))
             printer::fatalMessage("FATAL ERROR: The flags -diameter and -area are both given for " +
                                   whom(entry.first) + "; give one of them.");
-    if (o.m_diameters.empty() && o.m_areas.empty())
+    if (const auto frequency = args.value("-eqFrequency"))
+        o.m_eqFrequency = numberText::positive("-eqFrequency", *frequency, "Hz");
+    return o;
+}
+
+void fatigueOptions::requireArea() const {
+    if (m_diameters.empty() && m_areas.empty())
         printer::fatalMessage("FATAL ERROR: -fatigue needs the nominal area: give -diameter <m> (chain) or -area "
                               "<m^2>.");
-    std::string frequency;
-    if (findFlagValue("-eqFrequency", argc, argv, frequency))
-        o.m_eqFrequency = positiveNumber("-eqFrequency", frequency, "Hz");
-    if (!o.m_curves.count(""))
-        std::cout << (o.m_curves.empty() ? "No -tn flag specified. Assuming the T-N curve "
-                                         : "No -tn flag for every cable. Assuming the T-N curve ")
-                  << tnCurve::standard().describe()
-                  << (o.m_curves.empty() ? " for every cable." : " for the cables without their own -tn.")
-                  << std::endl;
-    return o;
+}
+
+void fatigueOptions::announce() const {
+    if (m_curves.count("")) return;
+    std::cout << (m_curves.empty() ? "No -tn flag specified. Assuming the T-N curve "
+                                   : "No -tn flag for every cable. Assuming the T-N curve ")
+              << tnCurve::standard().describe()
+              << (m_curves.empty() ? " for every cable." : " for the cables without their own -tn.") << std::endl;
 }
 
 void fatigueOptions::checkCables(const std::vector<std::string>& names) const {

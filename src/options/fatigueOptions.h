@@ -15,13 +15,18 @@
 
 namespace kelva {
 
+class argumentList;
+
 class fatigueOptions {
 public:
     // Reads and checks the options; a bad value, an option repeated for the
-    // same cable, both -diameter and -area for the same cable, or no area at
-    // all end the run with a message naming the option (exit code 1). Says
-    // in one line when no -tn was given.
-    static fatigueOptions read(int argc, char** argv);
+    // same cable, or both -diameter and -area for the same cable end the run
+    // with a message naming the option (exit code 1).
+    static fatigueOptions read(const argumentList& args);
+    // For a command that counts fatigue: ends the run when no area is given at all.
+    void requireArea() const;
+    // Says in one line which curve the cables without their own -tn take.
+    void announce() const;
 
     // Ends the run, naming the option, when an option names a cable that is
     // not among these output names.

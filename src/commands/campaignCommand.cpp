@@ -1,4 +1,4 @@
-#include "campaign/campaignCommand.h"
+#include "commands/campaignCommand.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,12 +14,10 @@
 #include "campaign/campaignReport.h"
 #include "campaign/campaignTables.h"
 #include "campaign/caseFingerprint.h"
-#include "campaign/caseRunner.h"
 #include "campaign/caseScheduler.h"
-#include "frontend/commandLine.h"
-#include "frontend/fatigueOptions.h"
+#include "commands/caseRunner.h"
 #include "input/printer.h"
-#include "input/reader.h"
+#include "options/runOptions.h"
 
 namespace kelva {
 
@@ -27,52 +25,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool hasFlag(const char* flag, int argc, char** argv) {
-    int index = argc;
-    return reader::findFlag(flag, argc, argv, index);
-}
-
-// A whole number from min up, else a message naming the flag.
-int countAfter(const char* flag, int argc, char** argv, int fallback, int min) {
-    std::string text;
-    if (!findFlagValue(flag, argc, argv, text)) return fallback;
-    std::size_t used = 0;
-    int value = min - 1;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-    }
-    if (used != text.size() || value < min)
-        printer::fatalMessage(std::string("FATAL ERROR: The flag ") + flag + " expects a whole number of at least " +
-                              std::to_string(min) + ", not \"" + text + "\". Exiting kelvaPost.x");
-    return value;
-}
-
-// The options every case is computed with: the command line after the
-// campaign file, less the flags that only steer the campaign itself.
-std::vector<std::string> caseOptions(int argc, char** argv) {
-    std::vector<std::string> options;
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "-campaign" || a == "-merge" || a == "-force") continue;
-        if (a == "-j" || a == "-case") {
+// The options every case is computed with: the arguments after the
+// campaign file, less those that only steer the campaign itself.
+std::vector<std::string> caseOptions(const runOptions& options) {
+    std::vector<std::string> kept;
+    const std::vector<std::string>& a = options.arguments;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "-campaign" || a[i] == "-merge" || a[i] == "-force") continue;
+        if (a[i] == "-j" || a[i] == "-case") {
             ++i;
             continue;
         }
-        options.push_back(a);
+        kept.push_back(a[i]);
     }
-    return options;
+    return kept;
 }
 
 class campaignRun {
 public:
-    campaignRun(int argc, char** argv)
-        : m_argc(argc), m_argv(argv), m_file(campaignFile::read(argv[1])), m_options(caseOptions(argc, argv)) {
-        const bool range = hasFlag("-range", argc, argv) || hasFlag("-r", argc, argv);
-        const bool fatigue = hasFlag("-fatigue", argc, argv) || hasFlag("-f", argc, argv);
-        if (!range && !fatigue)
-            printer::fatalMessage("FATAL ERROR: A campaign needs -range and/or -fatigue. Exiting kelvaPost.x");
-        if (fatigue) m_fatigue = fatigueOptions::read(argc, argv);
+    campaignRun(const runOptions& options, const std::vector<consumerMaker>& statistics)
+        : m_run(options), m_statistics(statistics), m_file(campaignFile::read(options.target)),
+          m_options(caseOptions(options)) {
         for (const std::string& o : m_options) m_optionText += " " + o;
     }
 
@@ -83,9 +56,9 @@ public:
             std::cout << "Case " << k << " (" << c.name << ") is up to date." << std::endl;
             return 0;
         }
-        casePartial partial = caseRunner::compute(c, m_argc, m_argv, m_fatigue);
-        partial.fingerprint = fingerprint;
         fs::create_directories(m_file.caseFolder(k));
+        casePartial partial = caseRunner::compute(c, m_run, m_statistics, m_file.caseFolder(k));
+        partial.fingerprint = fingerprint;
         partial.write(partialPath(k));
         std::cout << "Case " << k << " (" << c.name << "): partial results in " << partialPath(k) << std::endl;
         return 0;
@@ -151,39 +124,35 @@ private:
     }
 
     std::vector<std::string> childArguments(int k) const {
-        std::vector<std::string> args = {m_argv[1], "-campaign", "-case", std::to_string(k), "-force"};
+        std::vector<std::string> args = {m_run.target, "-campaign", "-case", std::to_string(k), "-force"};
         args.insert(args.end(), m_options.begin(), m_options.end());
         return args;
     }
 
-    int m_argc;
-    char** m_argv;
+    const runOptions& m_run;
+    std::vector<consumerMaker> m_statistics;
     campaignFile m_file;
     std::vector<std::string> m_options;
     std::string m_optionText;
-    std::optional<fatigueOptions> m_fatigue;
 };
 
 }  // namespace
 
-bool campaignCommand::requested(int argc, char** argv) {
-    return hasFlag("-campaign", argc, argv) || hasFlag("-merge", argc, argv) || hasFlag("-case", argc, argv);
-}
-
-int campaignCommand::run(int argc, char** argv) {
-    const campaignRun campaign(argc, argv);
+int campaignCommand::run(const runOptions& options, const std::vector<consumerMaker>& statistics) {
+    if (statistics.empty())
+        printer::fatalMessage("FATAL ERROR: A campaign needs -range and/or -fatigue. Exiting kelvaPost.x");
+    const campaignRun campaign(options, statistics);
+    // The cases select their times in processes of their own; the warning belongs here.
+    if (!options.caseIndex) options.times.warnStep();
+    // Checked before the output folder is made, so a wrong case number leaves nothing behind.
+    if (options.caseIndex && *options.caseIndex >= campaign.caseCount())
+        printer::fatalMessage("FATAL ERROR: -case " + std::to_string(*options.caseIndex) + " is beyond the " +
+                              std::to_string(campaign.caseCount()) + " cases (numbered from 0). Exiting kelvaPost.x");
     fs::create_directories(campaign.file().outputFolder());
-    const bool force = hasFlag("-force", argc, argv);
-    if (hasFlag("-case", argc, argv)) {
-        const int k = countAfter("-case", argc, argv, 0, 0);
-        if (k >= campaign.caseCount())
-            printer::fatalMessage("FATAL ERROR: -case " + std::to_string(k) + " is beyond the " +
-                                  std::to_string(campaign.caseCount()) + " cases (numbered from 0). Exiting kelvaPost.x");
-        return campaign.computeCase(k, force);
-    }
-    if (hasFlag("-merge", argc, argv)) return campaign.merge();
+    if (options.caseIndex) return campaign.computeCase(*options.caseIndex, options.force);
+    if (options.merge) return campaign.merge();
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return campaign.runAll(countAfter("-j", argc, argv, cores, 1), force);
+    return campaign.runAll(options.jobs.value_or(cores), options.force);
 }
 
 }  // namespace kelva

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/commandCase.h"
+#include "support/commandCase.h"
 
 namespace kelva {
 namespace {
@@ -149,10 +149,9 @@ TEST(rangeCommand, agreesWithTheVtkTensionsAndListsBothEnds) {
     commandCase c(linearCase());
     const runResult result = c.run({"-r", "-vtk", "-times", "(1)"});
     EXPECT_EQ(result.exitCode, 0);
+    // -range walks the system -vtk built, so the globals are set once.
     EXPECT_EQ(result.output, "Printed 1 VTK files of all cables in folder " + c.dir.str() +
                                  "/VTK\n"
-                                 "Warning: You are attempting to redefine your static global definitions. Are you "
-                                 "sure thats a good idea?... well, you can't!\n"
                                  "Printed range statistics over 1 output times of all cables in folder " +
                                  c.dir.str() + "/processed\n");
     const std::vector<std::string> vtk = readLines(c.file("VTK/cable1.vtk.0"));

@@ -1,0 +1,32 @@
+// -fatigue as a consumer of the statistics walk: per cable the
+// rainflow-counted damage, fatigue life, damage-equivalent load and largest
+// tension range at every point, as a table and a damage graph, and the same
+// at the ends of all cables in fatigue_ends.dat.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "commands/walkConsumer.h"
+#include "statistics/fatigueStatistics.h"
+
+namespace kelva {
+
+class fatigueOptions;
+
+class fatigueCommand : public walkConsumer {
+public:
+    // An option naming a cable the system does not have ends the run.
+    fatigueCommand(const mooringSystem& system, const fatigueOptions& options);
+    static std::unique_ptr<walkConsumer> make(mooringSystem& system, const runOptions& options);
+
+    int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
+    std::string what() const override { return "fatigue count"; }
+    void write(const std::string& folder, int count) const override;
+    void addTo(casePartial& partial) const override;
+
+private:
+    std::vector<fatigueStatistics> m_cables;
+};
+
+}  // namespace kelva

@@ -1,0 +1,7 @@
+#include "commands/walkConsumer.h"
+
+namespace kelva {
+
+void walkConsumer::addTo(casePartial& /*partial*/) const {}
+
+}  // namespace kelva

@@ -1,0 +1,39 @@
+// One statistic fed by the statistics walk: the walk reloads each output
+// time once, computes every cable's tensions once and hands them to every
+// consumer that was asked for, so that adding a statistic adds a consumer,
+// never a second pass over the records.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelva {
+
+class mooringSystem;
+class runOptions;
+struct casePartial;
+
+class walkConsumer {
+public:
+    virtual ~walkConsumer() = default;
+
+    // One output time, labelled with the stored time of the record used.
+    // tensions[k] holds the tension in N at every point of cable k, in the
+    // system's order (as the VTK export writes them). NaN values are left
+    // out; returns the first cable (its index) that held one, or -1.
+    virtual int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) = 0;
+    // What the NaN warning says the values are left out of.
+    virtual std::string what() const = 0;
+    // Its tables and graphs over `count` output times into `folder` (made
+    // when missing), and a line saying so.
+    virtual void write(const std::string& folder, int count) const = 0;
+    // Its share of a campaign case's partial results; nothing by default.
+    virtual void addTo(casePartial& partial) const;
+};
+
+// Makes a consumer for the cables of a built system; a bad option for the
+// system's cables ends the run before the walk starts.
+using consumerMaker = std::unique_ptr<walkConsumer> (*)(mooringSystem& system, const runOptions& options);
+
+}  // namespace kelva

@@ -1,0 +1,105 @@
+// Every command of a run goes one way through a results folder: the case and
+// the stored times are read once, the statistics share one walk over one
+// system (so the globals are set once), and the options are read once with
+// every value checked, -dt's lax reading included.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/commandCase.h"
+
+namespace kelva {
+namespace {
+
+using namespace test;
+
+resultsFolder storedEverySecond() {
+    resultsFolder f;
+    f.times = {0.0, 1.0, 2.0, 3.0, 4.0};
+    f.modal = strainPerRecord(f, {0.01, 0.03, 0.02, 0.04, 0.01});
+    return f;
+}
+
+// How often the run opened each watched file, by its name.
+std::map<std::string, int> opensOf(const commandCase& c, const std::vector<std::string>& options) {
+    tempFolder logs("kelva_opens");
+    const std::string log = logs.file("opens.txt");
+    const runResult result = runPrepared(c.dir.str(), options, [&] {
+        ::setenv("LD_PRELOAD", KELVA_OPEN_LOG_HOOK, 1);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+        ::setenv("KELVA_HOOK_OPEN_LOG", log.c_str(), 1);
+    });
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::map<std::string, int> opens;
+    for (const std::string& path : readLines(log)) ++opens[path.substr(path.rfind('/') + 1)];
+    return opens;
+}
+
+TEST(oneWalk, aStatisticsRunReadsTheCaseAndTheTimesOnce) {
+    const commandCase c(storedEverySecond());
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-fatigue", "-area", "1e-4"}, {"-range", "-fatigue", "-area", "1e-4", "-dt", "0.5"},
+          {"-xdmf", "-range"}}) {
+        const std::map<std::string, int> opens = opensOf(c, options);
+        EXPECT_EQ(opens, (std::map<std::string, int>{{"setup.txt", 1}, {"time.dat", 1}})) << options.front();
+    }
+}
+
+// The statistics share the system: the globals are set once, and every
+// warning of the walk comes before the closing lines.
+TEST(oneWalk, statisticsTogetherSetTheGlobalsOnce) {
+    const commandCase c(storedEverySecond());
+    const runResult result = c.run({"-f", "-r", "-area", "1e-4", "-tn", "(1e10,3)"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string folder = c.dir.str() + "/processed";
+    EXPECT_EQ(result.output, "Printed range statistics over 5 output times of all cables in folder " + folder +
+                                 "\nPrinted fatigue statistics over 5 output times of all cables in folder " + folder +
+                                 "\n");
+}
+
+// -dt keeps its lax reading (a value that is no number gives 0, so every
+// stored time; a number followed by text gives the number), but says so.
+TEST(oneWalk, aStepThatIsNotReadWholeIsWarnedAbout) {
+    const commandCase c(storedEverySecond());
+    const struct {
+        std::string value;
+        std::string warning;
+        int outputs;
+    } cases[] = {
+        {"abc", "WARNING: The value \"abc\" given with -dt is not a number; it is read as 0, so every stored time is output.\n", 5},
+        {"2x", "WARNING: The value \"2x\" given with -dt is not a number; it is read as 2.\n", 2},
+        {"2", "", 2},
+    };
+    for (const auto& k : cases) {
+        const runResult result = c.run({"-r", "-dt", k.value});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.output, k.warning + "Printed range statistics over " + std::to_string(k.outputs) +
+                                     " output times of all cables in folder " + c.dir.str() + "/processed\n")
+            << k.value;
+    }
+}
+
+// Our own numbers are read whole, in one message form, before anything is read or written.
+TEST(oneWalk, aNumberWithTextAfterItIsRefusedBeforeAnythingIsWritten) {
+    const commandCase c(storedEverySecond());
+    const struct {
+        std::vector<std::string> options;
+        std::string message;
+    } cases[] = {
+        {{"-vtk", "-f", "-diameter", "1x"}, "FATAL ERROR: The flag -diameter expects a positive number (m); found: 1x\n"},
+        {{"-vtk", "-r", "-eqFrequency", "0x1"}, "FATAL ERROR: The flag -eqFrequency expects a positive number (Hz); found: 0x1\n"},
+    };
+    for (const auto& k : cases) {
+        const runResult result = c.run(k.options);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.output, k.message);
+        EXPECT_FALSE(std::filesystem::exists(c.file("VTK")));
+    }
+}
+
+}  // namespace
+}  // namespace kelva
