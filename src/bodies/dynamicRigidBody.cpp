@@ -7,12 +7,14 @@
 #include "input/reader.h"
 #include "numerics/matrixOp.h"
 #include "numerics/quaternion.h"
+#include "results/recordLayout.h"
+#include "results/resultFileNames.h"
 
 namespace kelva {
 
 namespace {
 
-constexpr int recordSize = dynamicRigidBody::nState + 1;
+constexpr int recordSize = static_cast<int>(recordLayout::bodyRecordValues(dynamicRigidBody::nState));
 
 // A list under key that must hold expected values, copied to out; false when absent.
 bool readSized(reader& r, const std::string& key, int expected, double* out) {
@@ -184,7 +186,7 @@ void dynamicRigidBody::printOpen(reader& r, int k, char mode) {
 double dynamicRigidBody::reload(int k) {
     // A record missing at an earlier time must not block later reloads.
     m_resultFile.clear();
-    m_resultFile.seekg(static_cast<std::streamoff>(k - 1) * recordSize * static_cast<std::streamoff>(sizeof(double)));
+    m_resultFile.seekg(static_cast<std::streamoff>(recordLayout::bodyRecordStart(k, nState)));
     return reloadNext();
 }
 
@@ -205,7 +207,7 @@ void dynamicRigidBody::printClose() {
 bool dynamicRigidBody::printCloseAndClean(const std::string& folder, const std::vector<bool>& keep) {
     printClose();
     const int n = static_cast<int>(keep.size());
-    return printer::makeBinCausal(m_name + ".dat", folder, n, keep, std::vector<int>(n, recordSize));
+    return printer::makeBinCausal(resultFileNames::file(m_name), folder, n, keep, std::vector<int>(n, recordSize));
 }
 
 }  // namespace kelva

@@ -21,6 +21,7 @@
 #include "numerics/numLib.h"
 #include "results/lineIndex.h"
 #include "results/meshModeTotals.h"
+#include "results/resultFileNames.h"
 #include "results/textRecordReader.h"
 
 namespace kelva {
@@ -144,6 +145,8 @@ private:
     int lastElementOffset() const;
     // Grows every work array to the current mesh (they never shrink).
     void fitArrays();
+    // Where the mesh line of a record comes from, for the messages about it.
+    meshSource meshSourceOf(int record) const;
     // Reads the next stored mesh line into the state (validated against the basis set) and fits the arrays.
     double loadMesh(int record);
     void seekRecord(int k);
@@ -180,8 +183,8 @@ private:
     // The text records of m_modesFile, read through a buffer of their own.
     textRecordReader m_modesText{m_modesFile};
     std::fstream m_meshFile;
-    // position, velocity, tension, tangent, strain, strain rate
-    std::array<std::fstream, 6> m_derivedFiles;
+    // In the order of resultFileNames::derivedQuantities.
+    std::array<std::fstream, resultFileNames::derivedQuantities.size()> m_derivedFiles;
     bool m_dimensional = true;
     // Whether the work arrays and the state storage have been made for a mesh (openRecords).
     bool m_arraysMade = false;

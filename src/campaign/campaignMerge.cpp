@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "campaign/campaignFile.h"
-#include "campaign/pooledStatistics.h"
 #include "input/printer.h"
+#include "statistics/pooledStatistics.h"
 
 namespace kelva {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "campaign/casePartial.h"
-#include "campaign/gumbelFit.h"
+#include "statistics/campaignFigures.h"
 
 namespace kelva {
 
@@ -22,30 +22,9 @@ class campaignMerge {
 public:
     static constexpr double secondsPerHour = 3600.0;
 
-    struct extreme {
-        double value = 0.0;
-        int caseIndex = -1;  // -1: no case had a value here
-        double time = 0.0;
-    };
-
-    struct groupFigures {
-        std::string group;
-        int cases = 0;                                      // holding the cable
-        std::vector<rangeStatistics::accumulator> pooled;   // per point
-        std::vector<gumbelFit> extremes;                    // per point; empty for a single case
-    };
-
-    struct cableFigures {
-        std::string name;
-        int startVertex = 0;
-        int endVertex = 0;
-        std::vector<double> arcLength;
-        std::vector<extreme> maximum, minimum;  // per point
-        std::vector<double> annualDamage;       // per point; empty without fatigue
-        std::vector<int> topCase;               // per point; -1 without damage
-        std::vector<groupFigures> groups;       // in campaign order
-        int points() const { return static_cast<int>(arcLength.size()); }
-    };
+    using extreme = campaignFigures::extreme;
+    using groupFigures = campaignFigures::groupFigures;
+    using cableFigures = campaignFigures::cableFigures;
 
     // partials holds one entry per case of the file, in its order. Cases that
     // disagree on a cable's number of points end the run with a message.

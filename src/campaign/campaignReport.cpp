@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "campaign/campaignFile.h"
-#include "campaign/campaignGraph.h"
 #include "campaign/campaignTables.h"
+#include "graphs/campaignGraph.h"
 #include "graphs/svgWriter.h"
 #include "output/outputFile.h"
 
@@ -49,6 +49,13 @@ std::string inlineSvg(const std::string& svg, int graph) {
     return element;
 }
 
+// The graphs name the cases that reached an extreme.
+campaignGraph graphsOf(const campaignFile& file) {
+    std::vector<std::string> names;
+    for (const campaignCase& c : file.cases()) names.push_back(c.name);
+    return campaignGraph(names);
+}
+
 const char* const style =
     "body{font-family:DejaVu Sans,Liberation Sans,Arial,Helvetica,sans-serif;margin:2em;color:#202020}"
     "table{border-collapse:collapse;margin:0.5em 0 1.5em}td,th{border:1px solid #c0c0c0;padding:0.25em 0.6em;"
@@ -83,7 +90,7 @@ std::string campaignReport::lifeTable() const {
             if (j < 0 || c.annualDamage[i] > c.annualDamage[j]) j = i;
         if (j < 0) continue;
         const int top = c.topCase[j];
-        out += row({esc(c.name), num(campaignTables::lifeYears(c.annualDamage[j])), num(c.annualDamage[j]),
+        out += row({esc(c.name), num(campaignFigures::lifeYears(c.annualDamage[j])), num(c.annualDamage[j]),
                     num(c.arcLength[j]), top < 0 ? "-" : esc(m_merge.caseName(top))});
     }
     return out + "</table>\n";
@@ -123,7 +130,7 @@ std::string campaignReport::html() const {
                       std::to_string(m_file.groups().size()) + " conditions.</p>\n";
     out += tensionTable() + lifeTable() + extremesTable();
     out += "<h2>Graphs</h2>\n";
-    const campaignGraph graphs(m_merge);
+    const campaignGraph graphs = graphsOf(m_file);
     int graph = 0;
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         out += inlineSvg(graphs.envelope(c), ++graph);
@@ -133,7 +140,7 @@ std::string campaignReport::html() const {
 }
 
 void campaignReport::writeAll(const std::string& folder) const {
-    const campaignGraph graphs(m_merge);
+    const campaignGraph graphs = graphsOf(m_file);
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         outputFile::writeText(folder + "/" + c.name + "_envelope.svg", graphs.envelope(c));
         if (m_merge.hasFatigue()) outputFile::writeText(folder + "/" + c.name + "_life.svg", graphs.life(c));

@@ -23,10 +23,6 @@ std::string cableHeader(const campaignFile& file, const campaignMerge::cableFigu
 
 }  // namespace
 
-double campaignTables::lifeYears(double annualDamage) {
-    return annualDamage > 0.0 ? 1.0 / annualDamage : std::numeric_limits<double>::infinity();
-}
-
 std::string campaignTables::number(double x) {
     if (std::isnan(x)) return "NaN";
     std::ostringstream out;
@@ -55,7 +51,7 @@ std::string campaignTables::fatigue(const campaignMerge::cableFigures& c) const 
     out += "% s[m]\tannualDamage\tlife[years]\ttopCase\n";
     for (int j = 0; j < c.points(); ++j)
         out += number(c.arcLength[j]) + "\t" + number(c.annualDamage[j]) + "\t" +
-               number(lifeYears(c.annualDamage[j])) + "\t" + caseOf(c.topCase[j]) + "\n";
+               number(campaignFigures::lifeYears(c.annualDamage[j])) + "\t" + caseOf(c.topCase[j]) + "\n";
     return out;
 }
 
@@ -103,7 +99,7 @@ std::string campaignTables::ends() const {
                 out += '\t';
                 out += number(c.annualDamage[j]);
                 out += '\t';
-                out += number(lifeYears(c.annualDamage[j]));
+                out += number(campaignFigures::lifeYears(c.annualDamage[j]));
             }
             out += "\t% " + c.name + " " + names[e] + "\n";
         }

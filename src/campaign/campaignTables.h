@@ -21,8 +21,6 @@ public:
     std::string extremes(const campaignMerge::cableFigures& c, const campaignMerge::groupFigures& g) const;
     std::string ends() const;
 
-    // 1 / annual damage; inf without damage.
-    static double lifeYears(double annualDamage);
     // Table spelling of a number: NaN for a missing value, inf for an endless life.
     static std::string number(double x);
 

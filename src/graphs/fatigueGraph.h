@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "graphs/plotAxis.h"
+#include "graphs/arcLengthAxis.h"
+#include "graphs/logAxis.h"
 
 namespace kelva {
 
@@ -16,16 +17,6 @@ class fatigueStatistics;
 
 class fatigueGraph {
 public:
-    // The limits of a logarithmic axis, each 1, 2 or 5 times a power of ten.
-    struct logScale {
-        double low = 0.1;
-        double high = 1.0;
-    };
-    // The closest such limits around the positive values [smallest, largest],
-    // reaching at most maxDecades below the top; from 0.1 to 1 when there is
-    // nothing to show.
-    static logScale logAxis(double smallest, double largest, int maxDecades);
-
     explicit fatigueGraph(const fatigueStatistics& fatigue);
 
     std::string svg() const;
@@ -39,15 +30,13 @@ private:
     void damageLine(std::ostream& out) const;
     void highestMarker(std::ostream& out) const;
     void legend(std::ostream& out) const;
-    double x(double s) const;
     double y(double damage) const;
 
     const fatigueStatistics& m_fatigue;
     std::vector<double> m_damage;  // per point; NaN without values
     int m_highest = -1;            // point of highest damage; -1 when no point has damage
-    plotAxis m_s;
-    logScale m_scale;
-    std::vector<double> m_labelled;  // values with a tick and a label, upwards
+    arcLengthAxis m_s;
+    logAxis m_scale;
 };
 
 }  // namespace kelva

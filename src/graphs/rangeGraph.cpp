@@ -6,28 +6,23 @@
 #include <iomanip>
 #include <sstream>
 
+#include "graphs/graphPalette.h"
 #include "graphs/svgWriter.h"
-#include "output/markupText.h"
 #include "statistics/rangeStatistics.h"
 
 namespace kelva {
 
 namespace {
 
+using palette = graphPalette;
+
 // The frame every graph shares.
-constexpr double plotLeft = svgWriter::plotLeft;
 constexpr double plotRight = svgWriter::plotRight;
 constexpr double plotTop = svgWriter::plotTop;
 constexpr double plotBottom = svgWriter::plotBottom;
-constexpr int sTicks = 8;
 constexpr int tensionTicks = 6;
 constexpr double headroom = 0.05;             // of the tension range, above and below the band
 constexpr double singlePointHalfWidth = 4.0;  // a point without neighbours is drawn this wide
-
-const char* const bandFill = "#9ecae1";
-const char* const bandEdge = "#4292c6";
-const char* const meanColour = "#08306b";
-const char* const maximumColour = "#cb181d";
 
 std::string (*const plain)(double) = &svgWriter::plain;
 std::string (*const fixed)(double, int) = &svgWriter::fixed;
@@ -49,10 +44,7 @@ void (*const text)(std::ostream&, double, double, const std::string&, const std:
 
 }  // namespace
 
-rangeGraph::rangeGraph(const rangeStatistics& range) : m_range(range), m_unit{"N", 1.0} {
-    const std::vector<double>& s = range.arcLength();
-    if (!s.empty()) m_s = plotAxis::niceAxis(*std::min_element(s.begin(), s.end()), *std::max_element(s.begin(), s.end()),
-                                   sTicks, false);
+rangeGraph::rangeGraph(const rangeStatistics& range) : m_range(range), m_unit{"N", 1.0}, m_s(range.arcLength()) {
     double low = 0.0;
     double high = 0.0;
     bool any = false;
@@ -94,9 +86,6 @@ std::string rangeGraph::svg() const {
 void rangeGraph::write(const std::string& path) const { svgWriter::write(path, svg()); }
 
 void rangeGraph::header(std::ostream& out) const {
-    text(out, plotLeft, 36, "start", "font-size=\"20\" font-weight=\"bold\" fill=\"#202020\"",
-         markupText::xml(m_range.cableName()) + ": tension range over t = " + plain(m_range.firstTime()) + " to " +
-             plain(m_range.lastTime()) + " s");
     std::string detail = std::to_string(m_range.times()) + " output times";
     const int j = maximumPoint();
     if (j >= 0) {
@@ -104,52 +93,44 @@ void rangeGraph::header(std::ostream& out) const {
         detail += ", maximum " + readable(t.maximum * m_unit.perNewton) + " " + m_unit.name + " at s = " +
                   plain(m_range.arcLength()[j]) + " m, t = " + plain(t.timeOfMaximum) + " s";
     }
-    text(out, plotLeft, 62, "start", "font-size=\"14\" fill=\"#505050\"", detail);
+    svgWriter::title(out,
+                     m_range.cableName() + ": tension range over t = " + plain(m_range.firstTime()) + " to " +
+                         plain(m_range.lastTime()) + " s",
+                     detail);
 }
 
 void rangeGraph::grid(std::ostream& out) const {
-    out << "<g stroke=\"#e3e3e3\" stroke-width=\"1\">\n";
-    for (const double s : m_s.ticks)
-        out << "<line x1=\"" << x(s) << "\" y1=\"" << plotTop << "\" x2=\"" << x(s) << "\" y2=\"" << plotBottom
-            << "\"/>\n";
-    for (const double t : m_tension.ticks)
-        out << "<line x1=\"" << plotLeft << "\" y1=\"" << y(t) << "\" x2=\"" << plotRight << "\" y2=\"" << y(t)
-            << "\"/>\n";
-    out << "</g>\n";
+    svgWriter::openGroup(out, palette::grid);
+    m_s.gridLines(out);
+    for (const double t : m_tension.ticks) svgWriter::valueGridLine(out, y(t));
+    svgWriter::closeGroup(out);
 }
 
 void rangeGraph::axes(std::ostream& out) const {
     svgWriter::frame(out);
-    out << "<g stroke=\"#404040\" stroke-width=\"1\">\n";
-    for (const double s : m_s.ticks)
-        out << "<line x1=\"" << x(s) << "\" y1=\"" << plotBottom << "\" x2=\"" << x(s) << "\" y2=\""
-            << plotBottom + 6 << "\"/>\n";
-    for (const double t : m_tension.ticks)
-        out << "<line x1=\"" << plotLeft - 6 << "\" y1=\"" << y(t) << "\" x2=\"" << plotLeft << "\" y2=\"" << y(t)
-            << "\"/>\n";
-    out << "</g>\n";
-    const std::string label = "font-size=\"13\" fill=\"#303030\"";
-    for (const double s : m_s.ticks) text(out, x(s), plotBottom + 22, "middle", label, fixed(s, m_s.decimals));
-    for (const double t : m_tension.ticks)
-        text(out, plotLeft - 10, y(t) + 4.5, "end", label, fixed(t, m_tension.decimals));
-    const std::string title = "font-size=\"15\" fill=\"#202020\"";
-    text(out, 0.5 * (plotLeft + plotRight), plotBottom + 52, "middle", title, "Arc length s (m)");
-    const double middle = 0.5 * (plotTop + plotBottom);
-    out << "<text x=\"30\" y=\"" << middle << "\" text-anchor=\"middle\" transform=\"rotate(-90 30 " << middle
-        << ")\" " << title << ">Tension (" << m_unit.name << ")</text>\n";
+    svgWriter::openGroup(out, palette::axis);
+    m_s.tickMarks(out);
+    for (const double t : m_tension.ticks) svgWriter::valueTickMark(out, y(t));
+    svgWriter::closeGroup(out);
+    const std::string label = svgWriter::labelStyle();
+    m_s.labels(out, label);
+    for (const double t : m_tension.ticks) svgWriter::valueLabel(out, y(t), label, fixed(t, m_tension.decimals));
+    arcLengthAxis::title(out);
+    svgWriter::valueTitle(out, svgWriter::valueTitleX, std::string("Tension (") + m_unit.name + ")");
 }
 
 // Maximum along the top and minimum back along the bottom of every run; a
 // lone point becomes a narrow bar so it stays visible.
 void rangeGraph::band(std::ostream& out) const {
     const auto& s = m_range.arcLength();
-    out << "<path id=\"band\" clip-path=\"url(#plotArea)\" fill=\"" << bandFill << "\" fill-opacity=\"0.75\" stroke=\""
-        << bandEdge << "\" stroke-width=\"1\" stroke-linejoin=\"round\" d=\"";
+    out << "<path id=\"band\" clip-path=\"url(#plotArea)\" fill=\"" << palette::bandFill
+        << "\" fill-opacity=\"0.75\" stroke=\"" << palette::bandEdge
+        << "\" stroke-width=\"1\" stroke-linejoin=\"round\" d=\"";
     for (const run& r : runs()) {
         const auto& first = m_range.at(rangeStatistics::tension, r.first);
         if (r.first == r.last) {
             const double h = singlePointHalfWidth;
-            const double xs = x(s[r.first]);
+            const double xs = m_s.x(s[r.first]);
             const double top = y(first.maximum * m_unit.perNewton);
             const double bottom = y(first.minimum * m_unit.perNewton);
             out << "M" << xs - h << " " << top << "L" << xs + h << " " << top << "L" << xs + h << " " << bottom << "L"
@@ -157,10 +138,10 @@ void rangeGraph::band(std::ostream& out) const {
             continue;
         }
         for (int j = r.first; j <= r.last; ++j)
-            out << (j == r.first ? "M" : "L") << x(s[j]) << " "
+            out << (j == r.first ? "M" : "L") << m_s.x(s[j]) << " "
                 << y(m_range.at(rangeStatistics::tension, j).maximum * m_unit.perNewton);
         for (int j = r.last; j >= r.first; --j)
-            out << "L" << x(s[j]) << " " << y(m_range.at(rangeStatistics::tension, j).minimum * m_unit.perNewton);
+            out << "L" << m_s.x(s[j]) << " " << y(m_range.at(rangeStatistics::tension, j).minimum * m_unit.perNewton);
         out << "Z";
     }
     out << "\"/>\n";
@@ -168,17 +149,17 @@ void rangeGraph::band(std::ostream& out) const {
 
 void rangeGraph::meanLine(std::ostream& out) const {
     const auto& s = m_range.arcLength();
-    out << "<path id=\"mean\" clip-path=\"url(#plotArea)\" fill=\"none\" stroke=\"" << meanColour
+    out << "<path id=\"mean\" clip-path=\"url(#plotArea)\" fill=\"none\" stroke=\"" << palette::line
         << "\" stroke-width=\"2.2\" stroke-linejoin=\"round\" stroke-linecap=\"round\" d=\"";
     for (const run& r : runs()) {
         if (r.first == r.last) {
-            const double xs = x(s[r.first]);
+            const double xs = m_s.x(s[r.first]);
             const double ym = y(m_range.at(rangeStatistics::tension, r.first).mean * m_unit.perNewton);
             out << "M" << xs - singlePointHalfWidth << " " << ym << "L" << xs + singlePointHalfWidth << " " << ym;
             continue;
         }
         for (int j = r.first; j <= r.last; ++j)
-            out << (j == r.first ? "M" : "L") << x(s[j]) << " "
+            out << (j == r.first ? "M" : "L") << m_s.x(s[j]) << " "
                 << y(m_range.at(rangeStatistics::tension, j).mean * m_unit.perNewton);
     }
     out << "\"/>\n";
@@ -187,23 +168,20 @@ void rangeGraph::meanLine(std::ostream& out) const {
 void rangeGraph::maximumMarker(std::ostream& out) const {
     const int j = maximumPoint();
     if (j < 0) return;
-    out << "<circle id=\"maximum\" cx=\"" << x(m_range.arcLength()[j]) << "\" cy=\""
-        << y(m_range.at(rangeStatistics::tension, j).maximum * m_unit.perNewton) << "\" r=\"4.5\" fill=\""
-        << maximumColour << "\" stroke=\"#ffffff\" stroke-width=\"1.2\"/>\n";
+    svgWriter::marker(out, "maximum", m_s.x(m_range.arcLength()[j]),
+                      y(m_range.at(rangeStatistics::tension, j).maximum * m_unit.perNewton));
 }
 
 void rangeGraph::legend(std::ostream& out) const {
     const double left = plotRight - 168;
-    const std::string label = "font-size=\"13\" fill=\"#303030\"";
+    const std::string label = svgWriter::labelStyle();
     out << "<g id=\"legend\">\n";
-    out << "<rect x=\"" << left << "\" y=\"12\" width=\"28\" height=\"13\" fill=\"" << bandFill
-        << "\" fill-opacity=\"0.75\" stroke=\"" << bandEdge << "\" stroke-width=\"1\"/>\n";
+    out << "<rect x=\"" << left << "\" y=\"12\" width=\"28\" height=\"13\" fill=\"" << palette::bandFill
+        << "\" fill-opacity=\"0.75\" stroke=\"" << palette::bandEdge << "\" stroke-width=\"1\"/>\n";
     text(out, left + 38, 23, "start", label, "min–max range");
-    out << "<line x1=\"" << left << "\" y1=\"44\" x2=\"" << left + 28 << "\" y2=\"44\" stroke=\"" << meanColour
-        << "\" stroke-width=\"2.2\" stroke-linecap=\"round\"/>\n";
+    svgWriter::legendLine(out, left, 44, palette::line);
     text(out, left + 38, 48.5, "start", label, "mean");
-    out << "<circle cx=\"" << left + 14 << "\" cy=\"69\" r=\"4.5\" fill=\"" << maximumColour
-        << "\" stroke=\"#ffffff\" stroke-width=\"1.2\"/>\n";
+    svgWriter::marker(out, "", left + 14, 69);
     text(out, left + 38, 73.5, "start", label, "largest tension");
     out << "</g>\n";
 }
@@ -228,10 +206,6 @@ int rangeGraph::maximumPoint() const {
         if (t.count > 0 && (best < 0 || t.maximum > m_range.at(rangeStatistics::tension, best).maximum)) best = j;
     }
     return best;
-}
-
-double rangeGraph::x(double s) const {
-    return plotLeft + (s - m_s.low) / (m_s.high - m_s.low) * (plotRight - plotLeft);
 }
 
 double rangeGraph::y(double tension) const {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphs/arcLengthAxis.h"
 #include "graphs/plotAxis.h"
 
 namespace kelva {
@@ -43,12 +44,11 @@ private:
     void legend(std::ostream& out) const;
     std::vector<run> runs() const;
     int maximumPoint() const;
-    double x(double s) const;
     double y(double tension) const;
 
     const rangeStatistics& m_range;
     unit m_unit;
-    plotAxis m_s;
+    arcLengthAxis m_s;
     plotAxis m_tension;
 };
 

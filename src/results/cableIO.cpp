@@ -2,7 +2,9 @@
 // the record of a time and reading it back into the cable state, writing its
 // nodal tables and s-plot, and repairing its files after a crashed run.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <sstream>
 
@@ -11,16 +13,54 @@
 #include "input/reader.h"
 #include "output/outputFile.h"
 #include "results/nodalTable.h"
+#include "results/recordLayout.h"
+#include "results/resultFileNames.h"
 #include "results/textNumbers.h"
 #include "results/textRecordReader.h"
-#include "results/recordLayout.h"
 
 namespace kelva {
 
 namespace {
 
-// The derived-quantity files in the order the cable keeps their streams.
-const char* const derivedNames[6] = {"_position", "_velocity", "_tension", "_tangent", "_strain", "_strainRate"};
+using derived = resultFileNames::derived;
+
+// The order in which a cleaning repairs the derived-quantity files, as its
+// messages and journal have always listed them.
+constexpr std::array<derived, 6> cleaningOrder = {derived::position, derived::velocity, derived::tangent,
+                                                  derived::tension,  derived::strain,   derived::strainRate};
+
+// Values per point of a derived quantity: strain and strain rate are scalars.
+int componentsOf(derived quantity, int dim) {
+    return quantity == derived::strain || quantity == derived::strainRate ? 1 : dim;
+}
+
+// The binary record sizes of a file, one per record, from the count (of modes or points) of each record.
+template <class valuesOf>
+std::vector<int> recordSizes(const std::vector<int>& counts, valuesOf values) {
+    std::vector<int> sizes(counts.size());
+    for (std::size_t k = 0; k < counts.size(); ++k) sizes[k] = static_cast<int>(values(counts[k]));
+    return sizes;
+}
+
+// Repairs the derived-quantity files of a cable over records of pointsOf
+// points; true when every repair succeeded.
+bool cleanDerived(const std::string& name, const std::string& folder, const std::vector<bool>& keep,
+                  const std::vector<int>& pointsOf, int dim, bool binary) {
+    const int R = static_cast<int>(keep.size());
+    bool ok = true;
+    for (const derived quantity : cleaningOrder) {
+        const std::string file = resultFileNames::file(resultFileNames::derivedStem(name, quantity));
+        const int components = componentsOf(quantity, dim);
+        const auto values = [components](std::int64_t points) {
+            return recordLayout::derivedRecordValues(components, points);
+        };
+        if (binary)
+            ok = printer::makeBinCausal(file, folder, R, keep, recordSizes(pointsOf, values)) && ok;
+        else
+            ok = printer::makeCausal(file, folder, keep) && ok;
+    }
+    return ok;
+}
 
 bool hasNumber(const std::string& line) {
     std::istringstream in(line);
@@ -167,11 +207,16 @@ double cableState::readModes(textRecordReader& records) {
 
 // ---- cable ----
 
-std::string cable::meshFilePath() const { return m_folder + "/" + m_outputName + "_mesh.dat"; }
+std::string cable::meshFilePath() const {
+    return resultFileNames::path(m_folder, resultFileNames::meshStem(m_outputName));
+}
+
+meshSource cable::meshSourceOf(int record) const {
+    return {m_keyName, meshFilePath(), record, m_lib.pMax(), resultFileNames::path(m_folder, m_outputName)};
+}
 
 double cable::loadMesh(int record) {
-    const meshSource source{m_keyName, meshFilePath(), record, m_lib.pMax(), m_folder + "/" + m_outputName + ".dat"};
-    const double time = m_state.readMesh(m_meshFile, m_lib.qPointsAdded(), source);
+    const double time = m_state.readMesh(m_meshFile, m_lib.qPointsAdded(), meshSourceOf(record));
     m_state.fitStorage();
     fitArrays();
     return time;
@@ -219,8 +264,8 @@ void cable::openMesh(reader& r, int k, char mode) {
     m_meshTotals = meshModeTotals();
     m_modesLines.clear();
     m_modesNext = 0;
-    const meshSource source{m_keyName, meshFilePath(), k, m_lib.pMax(), m_folder + "/" + m_outputName + ".dat"};
-    m_state.readMesh(r.openFile(m_meshFile, m_outputName + "_mesh", mode, k), m_lib.qPointsAdded(), source);
+    m_state.readMesh(r.openFile(m_meshFile, resultFileNames::meshStem(m_outputName), mode, k), m_lib.qPointsAdded(),
+                     meshSourceOf(k));
 }
 
 void cable::openRecords(reader& r, int k, char mode) {
@@ -238,11 +283,12 @@ void cable::openRecords(reader& r, int k, char mode) {
     }
     m_modesText.seekEnd();
     if (m_printMode != 1) return;
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < m_derivedFiles.size(); ++i) {
+        const std::string stem = resultFileNames::derivedStem(m_outputName, resultFileNames::derivedQuantities[i]);
         if (m_binaryResults)
-            r.openBinFile(m_derivedFiles[i], m_outputName + derivedNames[i], mode, k);
+            r.openBinFile(m_derivedFiles[i], stem, mode, k);
         else
-            r.openFile(m_derivedFiles[i], m_outputName + derivedNames[i], mode, k);
+            r.openFile(m_derivedFiles[i], stem, mode, k);
     }
 }
 
@@ -299,32 +345,19 @@ bool cable::printCloseAndClean(const std::string& folder, const std::vector<bool
     printClose();
 
     bool ok = true;
-    const std::string base = m_outputName;
+    const std::string records = resultFileNames::file(m_outputName);
+    const std::string meshes = resultFileNames::file(resultFileNames::meshStem(m_outputName));
     // A constant mesh is stored once for all records: filtering its single
     // line by record would lose it when the first record is superseded.
-    if (m_adaptiveMesh && m_binaryResults) ok = printer::makeCausal(base + "_mesh.dat", folder, keep) && ok;
+    if (m_adaptiveMesh && m_binaryResults) ok = printer::makeCausal(meshes, folder, keep) && ok;
     if (m_binaryResults) {
-        auto sizes = [&](int components, const std::vector<int>& counts) {
-            std::vector<int> s(R);
-            for (int k = 0; k < R; ++k) s[k] = components * counts[k] + 1;
-            return s;
-        };
-        const int perMode = static_cast<int>(recordLayout::valuesPerMode(D));
-        ok = printer::makeBinCausal(base + ".dat", folder, R, keep, sizes(perMode, modesOf)) && ok;
-        if (m_printMode == 1) {
-            for (const char* name : {"_position", "_velocity", "_tangent", "_tension"})
-                ok = printer::makeBinCausal(base + name + ".dat", folder, R, keep, sizes(D, pointsOf)) && ok;
-            for (const char* name : {"_strain", "_strainRate"})
-                ok = printer::makeBinCausal(base + name + ".dat", folder, R, keep, sizes(1, pointsOf)) && ok;
-        }
+        const auto modal = [D](std::int64_t modes) { return recordLayout::modalRecordValues(D, modes); };
+        ok = printer::makeBinCausal(records, folder, R, keep, recordSizes(modesOf, modal)) && ok;
     } else {
-        ok = printer::makeCausal(base + ".dat", folder, keep) && ok;
-        if (m_adaptiveMesh) ok = printer::makeCausal(base + "_mesh.dat", folder, keep) && ok;
-        if (m_printMode == 1) {
-            for (const char* name : {"_position", "_velocity", "_tangent", "_tension", "_strain", "_strainRate"})
-                ok = printer::makeCausal(base + name + ".dat", folder, keep) && ok;
-        }
+        ok = printer::makeCausal(records, folder, keep) && ok;
+        if (m_adaptiveMesh) ok = printer::makeCausal(meshes, folder, keep) && ok;
     }
+    if (m_printMode == 1) ok = cleanDerived(m_outputName, folder, keep, pointsOf, D, m_binaryResults) && ok;
     return ok;
 }
 
@@ -390,7 +423,7 @@ void cable::printNodal(double time, std::ostream* const* tables, const numLib& b
 }
 
 void cable::printSPlot(const std::string& folder) {
-    outputFile file(folder + "/" + m_outputName + "_sPlot.dat");
+    outputFile file(resultFileNames::path(folder, resultFileNames::sPlotStem(m_outputName)));
     std::ostream& out = file.stream();
     if (!m_adaptiveMesh) {
         std::vector<double> s = sPlot();
@@ -400,7 +433,7 @@ void cable::printSPlot(const std::string& folder) {
         file.commit();
         return;
     }
-    std::ifstream meshes(folder + "/" + m_outputName + "_mesh.dat", std::ios::binary);
+    std::ifstream meshes(resultFileNames::path(folder, resultFileNames::meshStem(m_outputName)), std::ios::binary);
     std::string line;
     while (std::getline(meshes, line)) {
         std::istringstream in(line);

@@ -13,9 +13,10 @@
 #include "bodies/dynamicRigidBody.h"
 #include "cable/cable.h"
 #include "input/printer.h"
-#include "results/restartOrder.h"
-#include "results/timeLines.h"
 #include "results/recordLayout.h"
+#include "results/restartOrder.h"
+#include "results/resultFileNames.h"
+#include "results/timeLines.h"
 
 namespace kelva {
 
@@ -23,7 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t bodyRecordBytes = sizeof(double) * (dynamicRigidBody::nState + 1);
+constexpr auto bytesPerValue = static_cast<std::uint64_t>(recordLayout::bytesPerValue);
+constexpr auto bodyRecordBytes =
+    static_cast<std::uint64_t>(recordLayout::bytesPerValue * recordLayout::bodyRecordValues(dynamicRigidBody::nState));
 
 std::string plural(std::uint64_t n, const std::string& what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
@@ -91,13 +94,15 @@ void recordCheck::open(const std::string& folder, const timeLines& lines, const 
     for (const cable* c : cables) {
         const auto values =
             static_cast<std::uint64_t>(recordLayout::modalRecordValues(c->dim(), std::max(c->nModes(), 0)));
-        const std::string name = folder + "/" + c->outputName();
+        const std::string& name = c->outputName();
         if (c->binaryResults())
-            add({name + ".dat", c, sizeof(double) * values, 0, name + "_mesh.dat"});
+            add({resultFileNames::path(folder, name), c, bytesPerValue * values, 0,
+                 resultFileNames::path(folder, resultFileNames::meshStem(name))});
         else
-            add({name + ".dat", c, 0, 0, ""});
+            add({resultFileNames::path(folder, name), c, 0, 0, ""});
     }
-    for (const dynamicRigidBody* b : bodies) add({folder + "/" + b->name() + ".dat", nullptr, bodyRecordBytes, 0, ""});
+    for (const dynamicRigidBody* b : bodies)
+        add({resultFileNames::path(folder, b->name()), nullptr, bodyRecordBytes, 0, ""});
 }
 
 void recordCheck::takeTimes(const timeLines& lines, const std::string& path) {
@@ -182,7 +187,7 @@ void recordCheck::checkTime(const file& f, int k, double time) const {
                           text(time) + " where line " + std::to_string(k) + " of time.dat holds " +
                           text(timeOf(k)) + ": the file does not belong to this time.dat";
     if (f.recordBytes > 0)
-        message += ", or its records are not " + std::to_string(f.recordBytes / sizeof(double)) + " doubles long";
+        message += ", or its records are not " + std::to_string(f.recordBytes / bytesPerValue) + " doubles long";
     printer::fatalMessage(message + ".");
 }
 

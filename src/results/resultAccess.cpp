@@ -11,9 +11,10 @@
 
 #include "input/printer.h"
 #include "input/reader.h"
+#include "results/restartOrder.h"
+#include "results/resultFileNames.h"
 #include "results/storedFile.h"
 #include "results/timeIndex.h"
-#include "results/restartOrder.h"
 #include "results/timeLines.h"
 #include "results/timeTolerance.h"
 
@@ -132,7 +133,7 @@ int reader::openTimeFile(std::fstream& stream, char mode, const double& time, ti
 }
 
 std::string reader::openFile(std::fstream& stream, const std::string& name, char mode, int n) {
-    const std::string path = outputname() + "/" + name + ".dat";
+    const std::string path = resultFileNames::path(outputname(), name);
     requireAppendMode(mode, path);
     openForReading(stream, path);
     stream.seekg(0, std::ios::beg);
@@ -147,7 +148,7 @@ std::string reader::openFile(std::fstream& stream, const std::string& name, char
 }
 
 void reader::openBinFile(std::fstream& stream, const std::string& name, char mode, int /*n*/) {
-    const std::string path = outputname() + "/" + name + ".dat";
+    const std::string path = resultFileNames::path(outputname(), name);
     requireAppendMode(mode, path);
     openForReading(stream, path);
     stream.seekg(0, std::ios::end);

@@ -5,15 +5,11 @@
 #include "bodies/dynamicRigidBody.h"
 #include "cable/cable.h"
 #include "input/printer.h"
+#include "results/resultFileNames.h"
 
 namespace kelva {
 
 namespace {
-
-// Files a cable reads or writes in the results folder, after its output name.
-const char* const cableSuffixes[] = {".dat", "_mesh.dat"};
-const char* const derivedSuffixes[] = {"_position.dat", "_velocity.dat", "_tension.dat",   "_tangent.dat",
-                                       "_strain.dat",   "_strainRate.dat", "_sPlot.dat"};
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
@@ -56,14 +52,18 @@ void resultNames::check(const std::string& folder, const std::vector<cable*>& ca
     for (const cable* c : cables) {
         const std::string owner = "cable " + quoted(c->keyName());
         requireUsableName(c->outputName(), owner);
-        for (const char* suffix : cableSuffixes) files.claim(c->outputName() + suffix, owner);
+        const std::string& name = c->outputName();
+        files.claim(resultFileNames::file(name), owner);
+        files.claim(resultFileNames::file(resultFileNames::meshStem(name)), owner);
         if (c->printMode() != 1) continue;
-        for (const char* suffix : derivedSuffixes) files.claim(c->outputName() + suffix, owner);
+        for (const auto quantity : resultFileNames::derivedQuantities)
+            files.claim(resultFileNames::file(resultFileNames::derivedStem(name, quantity)), owner);
+        files.claim(resultFileNames::file(resultFileNames::sPlotStem(name)), owner);
     }
     for (const dynamicRigidBody* b : bodies) {
         const std::string owner = "rigid body " + quoted(b->name());
         requireUsableName(b->name(), owner);
-        files.claim(b->name() + ".dat", owner);
+        files.claim(resultFileNames::file(b->name()), owner);
     }
 }
 

@@ -30,6 +30,7 @@
 
 #include "input/printer.h"
 #include "results/checksum.h"
+#include "results/recordLayout.h"
 #include "results/repairBatch.h"
 
 namespace kelva {
@@ -275,7 +276,7 @@ fileShape measureRecords(const std::string& path, int n, const std::vector<bool>
     std::uint64_t largest = 0;
     bool boundary = length == 0;  // the file ends where a record ends
     for (int i = 0; i < n; ++i) {
-        const std::uint64_t bytes = sizeof(double) * static_cast<std::uint64_t>(sizes[i]);
+        const auto bytes = static_cast<std::uint64_t>(recordLayout::bytesPerValue * sizes[i]);
         all += bytes;
         largest = std::max(largest, bytes);
         if (all <= length) {
@@ -305,9 +306,9 @@ std::string copyKeptRecords(std::istream& in, copySink& out, int n, const std::v
                             const std::vector<int>& sizes, std::uint64_t held) {
     const int count = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(n), held));
     const int largest = count > 0 ? *std::max_element(sizes.begin(), sizes.begin() + count) : 0;
-    std::vector<char> buffer(sizeof(double) * static_cast<std::size_t>(largest));
+    std::vector<char> buffer(static_cast<std::size_t>(recordLayout::bytesPerValue * largest));
     for (int i = 0; i < count; ++i) {
-        const auto bytes = static_cast<std::streamsize>(sizeof(double) * static_cast<std::size_t>(sizes[i]));
+        const auto bytes = static_cast<std::streamsize>(recordLayout::bytesPerValue * sizes[i]);
         if (keep[i]) {
             in.read(buffer.data(), bytes);
             out.write(buffer.data(), static_cast<std::size_t>(in.gcount()));

@@ -46,8 +46,6 @@ const std::vector<tnCurve>& tnCurve::named() {
 
 const tnCurve& tnCurve::standard() { return named().front(); }
 
-double tnCurve::cyclesToFailure(double s) const { return m_aD * std::pow(s, -m_m); }
-
 std::string tnCurve::describe() const {
     return m_name + " (aD " + number(m_aD) + ", m " + number(m_m) + ")";
 }

@@ -24,8 +24,6 @@ public:
     const std::string& name() const { return m_name; }  // "(aD,m)" for a given pair
     double aD() const { return m_aD; }
     double m() const { return m_m; }
-    // Cycles to failure at stress range s in MPa.
-    double cyclesToFailure(double s) const;
     // "chain-studless (aD 6e+10, m 3)", as the table headers say it.
     std::string describe() const;
 

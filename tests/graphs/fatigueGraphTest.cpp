@@ -1,8 +1,7 @@
-// The damage graph: its logarithmic axis, the marked point of highest damage
-// with its life in the title, and a cable without damage.
+// The damage graph: its logarithmic labels, the marked point of highest
+// damage with its life in the title, and a cable without damage.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -12,21 +11,6 @@
 
 namespace kelva {
 namespace {
-
-TEST(fatigueGraph, logAxisClosesAroundTheDataAtOneTwoOrFive) {
-    struct axisCase {
-        double smallest, largest;
-        double low, high;
-    };
-    for (const axisCase& c : {axisCase{2e-7, 3e-3, 2e-7, 5e-3}, axisCase{1e-4, 1e-2, 1e-4, 1e-2},
-                              axisCase{5.5e-3, 6e-3, 5e-3, 1e-2}, axisCase{1e-3, 1e-3, 1e-3, 2e-3},
-                              axisCase{1.62e-7, 1.01e-7, 1e-7, 2e-7}, axisCase{1e-30, 0.5, 5e-11, 0.5},
-                              axisCase{0.0, 3.0, 2.0, 5.0}, axisCase{0.0, 0.0, 0.1, 1.0}}) {
-        const fatigueGraph::logScale a = fatigueGraph::logAxis(std::min(c.smallest, c.largest), std::max(c.smallest, c.largest), 10);
-        EXPECT_DOUBLE_EQ(a.low, c.low) << c.smallest << " " << c.largest;
-        EXPECT_DOUBLE_EQ(a.high, c.high) << c.smallest << " " << c.largest;
-    }
-}
 
 fatigueStatistics cableWith(const std::vector<std::vector<double>>& tensionsOverTime) {
     fatigueStatistics f("line7", {0.0, 50.0, 100.0}, 1, 2, {*tnCurve::parse("chain-studless"), 1e-4, 0.0}, 1.0);

@@ -1,7 +1,6 @@
 // T-N curves: the named curves, pairs given by the user, and the texts that are neither.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,12 +38,6 @@ TEST(tnCurve, rejectsWhatIsNeitherANameNorAPairOfPositiveNumbers) {
     for (const std::string text : {"", "chain", "Chain-Studless", "(1e12)", "(1e12,5,2)", "(0,3)", "(1e12,-5)",
                                    "(nan,3)", "(inf,3)", "(1e12,5)x", "(1e12,five)"})
         EXPECT_FALSE(tnCurve::parse(text).has_value()) << text;
-}
-
-TEST(tnCurve, givesTheCyclesToFailure) {
-    const tnCurve c = *tnCurve::parse("wire-spiral");
-    EXPECT_NEAR(c.cyclesToFailure(100.0), 1.7e17 * std::pow(100.0, -4.8), 1e-9 * 1.7e17 * std::pow(100.0, -4.8));
-    EXPECT_NEAR(tnCurve::standard().cyclesToFailure(50.0), 6e10 / 125000.0, 1e-6);
 }
 
 }  // namespace

@@ -9,34 +9,41 @@
 #include <string>
 #include <vector>
 
-#include "campaign/campaignMerge.h"
-#include "graphs/plotAxis.h"
+#include "graphs/arcLengthAxis.h"
+#include "statistics/campaignFigures.h"
 
 namespace kelva {
 
 class campaignGraph {
 public:
-    explicit campaignGraph(const campaignMerge& merge) : m_merge(merge) {}
+    // caseNames: the names of the campaign's cases, in the order the figures number them.
+    explicit campaignGraph(std::vector<std::string> caseNames) : m_caseNames(std::move(caseNames)) {}
 
-    std::string envelope(const campaignMerge::cableFigures& c) const;
-    std::string life(const campaignMerge::cableFigures& c) const;
+    std::string envelope(const campaignFigures::cableFigures& c) const;
+    std::string life(const campaignFigures::cableFigures& c) const;
 
 private:
     // A polyline through the points that have a value, broken where one is missing.
     struct plot {
-        plotAxis s;
+        arcLengthAxis s;
         double yLow = 0.0;
         double yHigh = 1.0;
         bool logarithmic = false;
-        double x(double arc) const;
         double y(double value) const;
         std::string path(const std::vector<double>& arc, const std::vector<double>& values) const;
     };
-    static void axes(std::ostream& out, const plot& p, const std::vector<double>& yTicks,
-                     const std::vector<std::string>& yLabels, const std::string& yTitle);
+    // The value axis: ticks with their labels, its title, and the style of every label.
+    struct valueAxis {
+        std::vector<double> ticks;
+        std::vector<std::string> labels;
+        std::string title;
+        std::string labelStyle;
+        double titleX;
+    };
+    static void axes(std::ostream& out, const plot& p, const valueAxis& values);
     static void legend(std::ostream& out, const std::vector<std::pair<std::string, std::string>>& entries);
 
-    const campaignMerge& m_merge;
+    std::vector<std::string> m_caseNames;
 };
 
 }  // namespace kelva

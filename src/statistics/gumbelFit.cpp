@@ -1,4 +1,4 @@
-#include "campaign/gumbelFit.h"
+#include "statistics/gumbelFit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "campaign/pooledStatistics.h"
+#include "statistics/pooledStatistics.h"
 
 namespace kelva {
 

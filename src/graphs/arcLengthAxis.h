@@ -1,0 +1,32 @@
+// The horizontal axis of every graph along a cable: arc length over the
+// points with about eight round ticks, each with a grid line, a tick mark and
+// a label, and the axis title under them.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "graphs/plotAxis.h"
+
+namespace kelva {
+
+class arcLengthAxis {
+public:
+    // Over [0, 1] when there are no points.
+    explicit arcLengthAxis(const std::vector<double>& s);
+
+    const plotAxis& ticks() const { return m_axis; }
+    // Where arc length s lies across the plot area.
+    double x(double s) const;
+    // The grid lines and the tick marks are written into the caller's stroked group.
+    void gridLines(std::ostream& out) const;
+    void tickMarks(std::ostream& out) const;
+    void labels(std::ostream& out, const std::string& style) const;
+    static void title(std::ostream& out);
+
+private:
+    plotAxis m_axis;
+};
+
+}  // namespace kelva

@@ -1,0 +1,64 @@
+// The partial results a campaign merge is made of: their lossless text, and
+// a cut file that is no partial result.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "campaign/casePartial.h"
+#include "support/testSupport.h"
+
+namespace kelva {
+namespace {
+
+using accumulator = rangeStatistics::accumulator;
+
+TEST(casePartialTest, textGivesBackEveryBit) {
+    casePartial p;
+    p.fingerprint = "program kelvaPost 1\nfolder /a b/c\n";
+    p.times = 3;
+    p.firstTime = 0.1;
+    p.lastTime = 1.0 / 3.0;
+    p.hasFatigue = true;
+    cablePartial c;
+    c.name = "cable7";
+    c.startVertex = 1;
+    c.endVertex = 4;
+    c.arcLength = {0.0, 1e-300, 123.456789012345678};
+    for (double v : {0.1, -2.5e-17, 4.9e-324}) {
+        accumulator a;
+        a.add(v, 0.7);
+        a.add(v * 3.0 + 1.0 / 7.0, 0.9);
+        c.tension.push_back(a);
+        c.fatigue.push_back({v / 3.0, v * 1e30, 0.5, std::sqrt(2.0)});
+    }
+    p.cables = {c, c};
+    p.cables[1].name = "cable8";
+    test::tempFolder dir("kelva_partial");
+    p.write(dir.file("partial.txt"));
+    const std::optional<casePartial> back = casePartial::read(dir.file("partial.txt"));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->text(), p.text());
+    EXPECT_EQ(back->fingerprint, p.fingerprint);
+    EXPECT_EQ(back->lastTime, p.lastTime);
+    EXPECT_EQ(back->cables[1].tension[1].sumOfSquares, c.tension[1].sumOfSquares);
+    EXPECT_EQ(back->cables[0].fatigue[2].damage, c.fatigue[2].damage);
+}
+
+TEST(casePartialTest, aCutFileIsNoPartialResult) {
+    casePartial p;
+    p.fingerprint = "x\n";
+    p.cables.push_back({"cable1", 1, 2, {0.0, 1.0}, std::vector<accumulator>(2), {}});
+    const std::string text = p.text();
+    test::tempFolder dir("kelva_partial");
+    // Every cut short of the whole text, as a killed writer without the atomic rename would leave it.
+    for (std::size_t length = 0; length + 1 < text.size(); length += 3) {
+        test::writeText(dir.file("partial.txt"), text.substr(0, length));
+        EXPECT_FALSE(casePartial::read(dir.file("partial.txt")).has_value()) << "cut at " << length;
+    }
+    test::writeText(dir.file("partial.txt"), text);
+    EXPECT_TRUE(casePartial::read(dir.file("partial.txt")).has_value());
+}
+
+}  // namespace
+}  // namespace kelva
