@@ -13,20 +13,24 @@ build="$(realpath "${1:-$here/build}")"
 package=kelvapost
 apt=(apt-get -o DPkg::Lock::Timeout=600 -y -qq)
 fail() { echo "FAILED: $*" >&2; exit 1; }
+for tool in cpack:cmake dpkg-shlibdeps:dpkg-dev file:file man:man-db apt-get:apt; do
+  command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} not found; install ${tool#*:}"
+done
 
 # Images made small for containers keep dpkg from unpacking manual pages and
-# documentation; this package's own are let through while it is installed.
-filters=/etc/dpkg/dpkg.cfg.d/kelvapost-test
+# documentation (path-exclude in /etc/dpkg/dpkg.cfg.d/); this package's own
+# are let through by filters on dpkg's command line, which come after those.
+install=("${apt[@]}")
 if grep -qsE '^path-exclude.*/usr/share/(man|doc)' /etc/dpkg/dpkg.cfg.d/*; then
-  printf 'path-include=/usr/share/man/man1/kelvaPost.x.1.gz\npath-include=/usr/share/doc/kelvapost/*\n' > "$filters"
-  echo "dpkg excludes manual pages or documentation here; $filters lets this package's through"
+  install+=(-o "DPkg::Options::=--path-include=/usr/share/man/man1/kelvaPost.x.1.gz"
+            -o "DPkg::Options::=--path-include=/usr/share/doc/$package/*")
+  echo "dpkg excludes manual pages or documentation here; this package's are installed all the same"
 fi
 work="$(mktemp -d "${TMPDIR:-/tmp}/kelvapost-package.XXXXXX")"
 cleanup() {
   if dpkg -s "$package" >/dev/null 2>&1; then
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" remove "$package" >/dev/null || echo "could not remove $package" >&2
   fi
-  rm -f "$filters"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,7 +46,7 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 echo "$(basename "$deb"): $(du -k "$deb" | cut -f1) KiB; Depends: $depends"
 # The dependencies come from the program's libraries, so HDF5's must be there.
 grep -q 'libhdf5' <<< "$depends" || fail "the package does not depend on HDF5's library: $depends"
-DEBIAN_FRONTEND=noninteractive "${apt[@]}" install "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install: $(cat "$work/apt.log")"
+DEBIAN_FRONTEND=noninteractive "${install[@]}" install "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install: $(cat "$work/apt.log")"
 
 [ "$(command -v kelvaPost.x)" = /usr/bin/kelvaPost.x ] || fail "kelvaPost.x on the PATH is $(command -v kelvaPost.x)"
 [ "$(kelvaPost.x --version)" = "kelvaPost $version" ] || fail "kelvaPost.x --version says $(kelvaPost.x --version)"
