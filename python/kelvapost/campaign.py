@@ -26,8 +26,9 @@ def read_campaign(folder):
     with columns case and cable, one row per point, the tension statistics as
     -range has them (Tstd divided by the count) and, after -fatigue, the Miner
     damage, sum of n * dT^m, cycles and largest range; any table a case folder
-    holds, under its kind with a column case. df.attrs["headers"] maps each file
-    read to its header lines.
+    holds (cases/<case>/<cable>_<kind>.dat) under "case_<kind>", with columns
+    case and cable, apart from the merged tables of the same name.
+    df.attrs["headers"] maps each file read to its header lines.
     """
     parts = {}
     for name in sorted(os.listdir(folder)):
@@ -40,7 +41,7 @@ def read_campaign(folder):
             if name == "partial.txt":
                 _add(parts, read_partial(path), {"case": case})
             elif name.endswith(".dat"):
-                _add(parts, read_table(path), {"case": case})
+                _add(parts, read_table(path), {"case": case}, "case_")
     frames = {}
     for kind, pieces in parts.items():
         frame = pd.concat([p for p, _ in pieces], ignore_index=True)
@@ -49,13 +50,13 @@ def read_campaign(folder):
     return frames
 
 
-def _add(parts, df, labels):
+def _add(parts, df, labels, prefix=""):
     attrs = dict(df.attrs)
     labels = dict(labels, **{k: attrs[k] for k in ("cable", "group") if k in attrs})
     for key in reversed(LABELS):
         if key in labels and key not in df.columns:
             df.insert(0, key, pd.Series([labels[key]] * len(df), dtype=object))
-    parts.setdefault(attrs["kind"], []).append((df, attrs))
+    parts.setdefault(prefix + attrs["kind"], []).append((df, attrs))
 
 
 def read_partial(path):

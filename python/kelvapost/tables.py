@@ -73,23 +73,23 @@ def describe(path, header):
     """kind, cable and group of a table, from its file name and header lines.
 
     A table of one cable starts its header with "<cable>: " (the campaign's
-    per-group tables end their names in _<group>); a -print table is named
-    <cable>_<quantity>.dat; any other table's kind is its file name's stem.
+    per-group tables end their names in _<group>, which may be "strain"); a
+    -print table has no header and is named <cable>_<quantity>.dat; any other
+    table's kind is its file name's stem.
     """
     stem = os.path.splitext(os.path.basename(path))[0]
-    for suffix in NODAL_TABLES:
+    # The cable's name may hold ": " itself: take the split that names the file.
+    for found in re.finditer(": ", header[0] if header else ""):
+        cable = header[0][: found.start()]
+        if stem.startswith(cable + "_"):
+            kind, _, group = stem[len(cable) + 1:].partition("_")
+            info = {"kind": kind, "cable": cable}
+            if group:
+                info["group"] = group
+            return info
+    for suffix in NODAL_TABLES if not header else ():
         if stem.endswith("_" + suffix):
             return {"kind": suffix, "cable": stem[: -len(suffix) - 1]}
-    if header:
-        # The cable's name may hold ": " itself: take the split that names the file.
-        for found in re.finditer(": ", header[0]):
-            cable = header[0][: found.start()]
-            if stem.startswith(cable + "_"):
-                kind, _, group = stem[len(cable) + 1:].partition("_")
-                info = {"kind": kind, "cable": cable}
-                if group:
-                    info["group"] = group
-                return info
     return {"kind": stem}
 
 

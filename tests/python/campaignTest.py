@@ -1,10 +1,11 @@
 """kelvapost.read_campaign on the output folders of two campaigns of two
 copies of the example, cases named "1" and "NA" (a number and pandas' word for
-a missing value, which must stay case names), one group: with -fatigue and
-with -range alone (whose campaign_ends.dat names fewer columns). Every table
-kind is there with its cable, group and case columns, every cell is the
-file's text, and each case's partial results agree with the merged envelope
-and with -range and -fatigue run on the case's folder itself.
+a missing value, which must stay case names) in one group named "strain" (the
+end of a -print table's name): with -fatigue, and with -range alone (whose
+campaign_ends.dat names fewer columns). Every table kind is there with its
+cable, group and case columns, every cell is the file's text, and each case's
+partial results agree with the merged envelope and with -range and -fatigue
+run on the case's folder itself.
 
 usage: campaignTest.py <kelvaPost.x> <example results folder> <python package folder>"""
 
@@ -17,7 +18,8 @@ import packageSupport as support
 from packageSupport import check
 
 CASES = ("1", "NA")
-GROUP = "sea"
+# A group's tables end in _<group>.dat, as the -print tables end in _strain.dat.
+GROUP = "strain"
 FATIGUE = ["-fatigue", "-diameter", "0.07"]
 
 
@@ -101,6 +103,18 @@ def check_case(kelvapost, exe, frames, case):
     return errors
 
 
+def check_case_table(kelvapost, folder, case):
+    """A table in a case's folder of the campaign comes under its own kind, with its case and cable."""
+    shutil.copy(os.path.join(case, "processed", "cable1_range.dat"), os.path.join(folder, "cases", CASES[0]))
+    frames = kelvapost.read_campaign(folder)
+    check("case_range" in frames and "range" not in frames, "a case's range table gave the kinds %s" % sorted(frames))
+    table = frames["case_range"]
+    check(list(table.columns[:2]) == ["case", "cable"] and set(table["case"]) == {CASES[0]}
+          and set(table["cable"]) == {"cable1"}, "case_range: %s" % table.head(2).to_dict("list"))
+    return support.differences(table.drop(columns=["case", "cable"]),
+                               support.file_text(os.path.join(case, "processed", "cable1_range.dat"))[1])
+
+
 def main(exe, example, python_dir):
     kelvapost = support.import_package(python_dir)
     errors = []
@@ -121,7 +135,9 @@ def main(exe, example, python_dir):
         errors += check_text(kelvapost, frames, both)
         errors += check_merge(frames)
         # After the campaign: the case's processed/ is no input of its partial results.
-        errors += check_case(kelvapost, exe, frames, os.path.join(work, "case" + CASES[0]))
+        case = os.path.join(work, "case" + CASES[0])
+        errors += check_case(kelvapost, exe, frames, case)
+        errors += check_case_table(kelvapost, both, case)
         only = kelvapost.read_campaign(run_campaign(exe, work, "rangeOnly", ["-range"]))
         check(set(only) == kinds - {"fatigue"}, "-range alone: kinds %s" % sorted(only))
         check(list(only["campaign_ends"].columns) == ["vertex", "s[m]", "Tmax[N]", "caseTmax", "cable", "end"],
