@@ -67,7 +67,7 @@ TMPDIR="$work" "$doc/examples/runCampaign.sh" >"$work/campaign.log" 2>&1 || fail
 tail -n 1 "$work/example.log" "$work/campaign.log"
 
 [ "$(man -w kelvaPost.x)" = /usr/share/man/man1/kelvaPost.x.1.gz ] || fail "man -w kelvaPost.x gives $(man -w kelvaPost.x)"
-MANWIDTH=80 man kelvaPost.x >"$work/man.txt" 2>"$work/man.err" || fail "man kelvaPost.x: $(cat "$work/man.err")"
+LC_ALL=C.UTF-8 MANWIDTH=80 man kelvaPost.x >"$work/man.txt" 2>"$work/man.err" || fail "man kelvaPost.x: $(cat "$work/man.err")"
 [ -s "$work/man.err" ] && fail "man kelvaPost.x warned: $(cat "$work/man.err")"
 grep -q '^NAME' "$work/man.txt" && grep -q 'kelvaPost.x - post-processor' "$work/man.txt" || fail "man kelvaPost.x shows: $(head "$work/man.txt")"
 echo "man kelvaPost.x: $(wc -l < "$work/man.txt") lines"
