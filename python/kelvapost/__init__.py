@@ -1,0 +1,10 @@
+"""Read what kelvaPost.x writes: its tables into pandas DataFrames
+(read_table), a campaign's output folder into one DataFrame per table kind
+(read_campaign), and the -xdmf series into NumPy arrays (open_series)."""
+
+from .campaign import read_campaign
+from .series import open_series
+from .tables import read_table
+
+__all__ = ["read_table", "read_campaign", "open_series"]
+__version__ = "0.1.0"

@@ -1,0 +1,171 @@
+"""read_table: any table kelvaPost.x writes, as a pandas DataFrame.
+
+kelvaPost's tables are text: header lines that start with "%", then rows of
+tab-separated fields. They come in three forms:
+
+- a "%" line of tab-separated column names, after "%" lines on the run
+  (<cable>_range.dat, <cable>_fatigue.dat, the campaign's merged tables);
+  tables of cable ends name two more columns in a trailing "% cable end" and
+  end every row with "% <cable> start" or "% <cable> end" (ends.dat,
+  fatigue_ends.dat, campaign_ends.dat);
+- one plain line of column names (VTK/timeOfIndex.txt: "time", "index");
+- no header at all: the nodal tables of -print and outputTime.dat, one row
+  per output time, the time first. Their columns are named from the layout
+  the file name says (see _layout_names).
+"""
+
+import os
+import re
+
+import pandas as pd
+
+# The nodal tables of -print, by the suffix of <cable>_<suffix>.dat.
+NODAL_TABLES = ("tension", "strain", "strainRate", "position", "velocity", "tangent", "endPointValues", "sPlot")
+# The quantities of each block of <cable>_endPointValues.dat, each vector one
+# value per space dimension.
+END_POINT_SCALARS = ("tension", "strain", "strainRate")
+END_POINT_VECTORS = ("position", "velocity", "tangent")
+# Component names by the number of space dimensions: a 2-D case's second
+# component is its vertical, z in the VTK and XDMF output.
+COMPONENTS = {1: ("x",), 2: ("x", "z"), 3: ("x", "y", "z")}
+# Columns that hold case names, kept as text: a case may be named "1" or "NA".
+NAME_COLUMNS = frozenset(("caseTmax", "caseTmin", "topCase", "case", "group", "cable", "end"))
+# Columns of counts and numbers of things, read as integers where every row has one.
+INTEGER_COLUMNS = frozenset(("vertex", "index", "samples", "seeds"))
+
+
+def read_table(path):
+    """The table at path as a DataFrame with its columns named from its header.
+
+    The "%" lines other than the one naming the columns are kept in
+    df.attrs["header"] (without the "% "); df.attrs also holds "path",
+    "kind" (e.g. "range", "tension", "envelope", "pooled", "ends") and, where
+    the table belongs to one cable or group, "cable" and "group". Numbers are
+    floats (NaN and inf as written); case names stay text. A nodal table of
+    -print whose rows differ in length (a mesh that changed) is padded with
+    NaN on the right.
+    """
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
+        lines = f.read().splitlines()
+    header = []
+    while len(header) < len(lines) and lines[len(header)].startswith("%"):
+        header.append(lines[len(header)])
+    body = [line for line in lines[len(header):] if line.strip()]
+    names, comment_names, described = _header_names(header)
+    if names is None and body and not _is_number(body[0].split("\t")[0]):
+        names = body.pop(0).split("\t")
+    rows, comments = _split_rows(body, comment_names)
+    width = max([len(r) for r in rows] + [len(names or ())])
+    if names is None:
+        names = _layout_names(os.path.basename(path), width)
+    names = list(names) + list(range(len(names), width))
+    columns = {name: _column(name, [r[j] if j < len(r) else None for r in rows]) for j, name in enumerate(names)}
+    for k, name in enumerate(comment_names):
+        columns[name] = pd.Series([c[k] if k < len(c) else None for c in comments], dtype=object)
+    df = pd.DataFrame(columns)
+    df.attrs.update(describe(path, described))
+    df.attrs["header"] = described
+    df.attrs["path"] = str(path)
+    return df
+
+
+def describe(path, header):
+    """kind, cable and group of a table, from its file name and header lines.
+
+    A table of one cable starts its header with "<cable>: " (the campaign's
+    per-group tables end their names in _<group>, which may be "strain"); a
+    -print table has no header and is named <cable>_<quantity>.dat; any other
+    table's kind is its file name's stem.
+    """
+    stem = os.path.splitext(os.path.basename(path))[0]
+    # The cable's name may hold ": " itself: take the split that names the file.
+    for found in re.finditer(": ", header[0] if header else ""):
+        cable = header[0][: found.start()]
+        if stem.startswith(cable + "_"):
+            kind, _, group = stem[len(cable) + 1:].partition("_")
+            info = {"kind": kind, "cable": cable}
+            if group:
+                info["group"] = group
+            return info
+    for suffix in NODAL_TABLES if not header else ():
+        if stem.endswith("_" + suffix):
+            return {"kind": suffix, "cable": stem[: -len(suffix) - 1]}
+    return {"kind": stem}
+
+
+def _header_names(header):
+    """(column names or None, names of the trailing comment's columns, other header lines)."""
+    names = None
+    at = None
+    for i, line in enumerate(header):
+        if "\t" in line:
+            names, at = line[1:].strip(" ").split("\t"), i
+    described = [_strip_mark(line) for i, line in enumerate(header) if i != at]
+    comment_names = []
+    if names and names[-1].startswith("%"):
+        comment_names = names.pop()[1:].split()
+    return names, comment_names, described
+
+
+def _strip_mark(line):
+    return line[2:] if line.startswith("% ") else line[1:]
+
+
+def _split_rows(body, comment_names):
+    rows, comments = [], []
+    for line in body:
+        comment = ""
+        if comment_names:
+            line, _, comment = line.partition("\t%")
+        rows.append(line.split("\t"))
+        # The last word is the end (start|end); the cable's name may hold blanks.
+        comments.append(comment.strip().rsplit(None, len(comment_names) - 1) if comment_names else [])
+    return rows, comments
+
+
+def _layout_names(file_name, width):
+    """Column names of a table without a header: the time, then its values."""
+    if file_name == "outputTime.dat":
+        return ["time"]
+    stem = os.path.splitext(file_name)[0]
+    if not any(stem.endswith("_" + s) for s in NODAL_TABLES):
+        return list(range(width))
+    if stem.endswith("_endPointValues"):
+        names = _end_point_names(width - 1)
+        if names:
+            return ["time"] + names
+    # One value per point (strain, strain rate, arc length) or per point and
+    # component, component after component (tension, position, velocity,
+    # tangent): the value's place in the row.
+    return ["time"] + list(range(width - 1))
+
+
+def _end_point_names(values):
+    """Names of the two blocks of 3 + 3 * dim values, or None when values fits no dim."""
+    for dim, components in COMPONENTS.items():
+        if values == 2 * (len(END_POINT_SCALARS) + len(END_POINT_VECTORS) * dim):
+            block = list(END_POINT_SCALARS) + [v + "_" + c for v in END_POINT_VECTORS for c in components]
+            return [end + "_" + name for end in ("start", "end") for name in block]
+    return None
+
+
+def _is_number(text):
+    try:
+        float(text)
+    except ValueError:
+        return False
+    return True
+
+
+def _column(name, values):
+    if name in NAME_COLUMNS:
+        return pd.Series(values, dtype=object)
+    if name in INTEGER_COLUMNS and None not in values:
+        try:
+            return pd.Series([int(v) for v in values], dtype="int64")
+        except ValueError:
+            pass
+    try:
+        return pd.Series([float(v) if v is not None else float("nan") for v in values], dtype=float)
+    except ValueError:
+        return pd.Series(values, dtype=object)

@@ -1,0 +1,153 @@
+"""kelvapost.read_campaign on the output folders of two campaigns of two
+copies of the example, cases named "1" and "NA" (a number and pandas' word for
+a missing value, which must stay case names) in one group named "strain" (the
+end of a -print table's name): with -fatigue, and with -range alone (whose
+campaign_ends.dat names fewer columns). Every table kind is there with its
+cable, group and case columns, every cell is the file's text, and each case's
+partial results agree with the merged envelope and with -range and -fatigue
+run on the case's folder itself.
+
+usage: campaignTest.py <kelvaPost.x> <example results folder> <python package folder>"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+import packageSupport as support
+from packageSupport import check
+
+CASES = ("1", "NA")
+# A group's tables end in _<group>.dat, as the -print tables end in _strain.dat.
+GROUP = "strain"
+FATIGUE = ["-fatigue", "-diameter", "0.07"]
+
+
+def run_campaign(exe, folder, stem, commands):
+    path = os.path.join(folder, stem + ".txt")
+    with open(path, "w") as f:
+        f.write("% name folder hours group\n")
+        for case in CASES:
+            f.write("%s case%s 4380 %s\n" % (case, case, GROUP))
+    done = subprocess.run([exe, path, "-campaign", "-j", "2"] + commands, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True, timeout=support.clientSupport.RUN_TIMEOUT)
+    check(done.returncode == 0, "the campaign %s failed (exit %d):\n%s" % (stem, done.returncode, done.stdout))
+    return os.path.join(folder, stem + "_campaign")
+
+
+def merged_files(folder):
+    return sorted(name for name in os.listdir(folder) if name.endswith(".dat"))
+
+
+def check_text(kelvapost, frames, folder):
+    """Each merged file's rows, picked from its kind's frame by its labels, are the file's text."""
+    errors = []
+    for name in merged_files(folder):
+        path = os.path.join(folder, name)
+        df = kelvapost.read_table(path)
+        kind = df.attrs["kind"]
+        check(kind in frames, "%s: no kind %r in read_campaign's %s" % (name, kind, sorted(frames)))
+        rows = frames[kind]
+        for label in ("cable", "group"):
+            if label in df.attrs:
+                check(list(rows.columns[:2]).count(label) == 1, "%s: %s is not among the first columns of %s"
+                      % (name, label, list(rows.columns)))
+                rows = rows[rows[label] == df.attrs[label]]
+        labels = [c for c in ("cable", "group") if c in df.attrs]
+        rows = rows.drop(columns=labels).reset_index(drop=True)
+        header, text = support.file_text(path)
+        check(list(rows.columns) == support.column_names(header[-1]), "%s: columns %s, the header names %s"
+              % (name, list(rows.columns), support.column_names(header[-1])))
+        comments = ["cable", "end"] if text and text[0][1] else []
+        errors += ["%s: %s" % (name, e) for e in support.differences(rows, text, comments)]
+    return errors
+
+
+def points_of(partial, case, cable):
+    return partial[(partial["case"] == case) & (partial["cable"] == cable)].reset_index(drop=True)
+
+
+def check_merge(frames):
+    """The envelope's maxima and the pooled counts from the cases' partial results."""
+    errors = []
+    partial = frames["partial"]
+    check(sorted(set(partial["case"])) == sorted(CASES), "partial results of cases %s" % sorted(set(partial["case"])))
+    for kind, column, combine in (("envelope", "Tmax[N]", max), ("pooled", "samples", sum)):
+        merged = frames[kind]
+        for cable in ("cable1", "cable2"):
+            want = [combine(values) for values in zip(*(points_of(partial, c, cable)[column] for c in CASES))]
+            got = list(merged[merged["cable"] == cable][column])
+            if len(got) != len(want) or any(abs(g - w) > 1e-5 * abs(w) for g, w in zip(got, want)):
+                errors.append("%s %s: %s %s, from the partial results %s" % (kind, cable, column, got, want))
+    return errors
+
+
+def check_case(kelvapost, exe, frames, case):
+    """A case's partial results against -range and -fatigue run on its folder."""
+    done = subprocess.run([exe, case, "-range"] + FATIGUE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          text=True, timeout=support.clientSupport.RUN_TIMEOUT)
+    check(done.returncode == 0, "-range -fatigue on %s failed:\n%s" % (case, done.stdout))
+    errors = []
+    for cable in ("cable1", "cable2"):
+        own = points_of(frames["partial"], CASES[0], cable)
+        ranges = kelvapost.read_table(os.path.join(case, "processed", cable + "_range.dat"))
+        fatigue = kelvapost.read_table(os.path.join(case, "processed", cable + "_fatigue.dat"))
+        for column, table in (("Tstd[N]", ranges), ("Tmean[N]", ranges), ("tTmax[s]", ranges),
+                              ("damage", fatigue), ("cycles", fatigue)):
+            check(len(own) == len(table), "%s: %d points in the partial results, %d in the table"
+                  % (cable, len(own), len(table)))
+            for j, (got, want) in enumerate(zip(own[column], table[column])):
+                if abs(got - want) > 1e-5 * abs(want):
+                    errors.append("case %s %s point %d: partial %s %r, the case's own table %r"
+                                  % (CASES[0], cable, j, column, got, want))
+    return errors
+
+
+def check_case_table(kelvapost, folder, case):
+    """A table in a case's folder of the campaign comes under its own kind, with its case and cable."""
+    shutil.copy(os.path.join(case, "processed", "cable1_range.dat"), os.path.join(folder, "cases", CASES[0]))
+    frames = kelvapost.read_campaign(folder)
+    check("case_range" in frames and "range" not in frames, "a case's range table gave the kinds %s" % sorted(frames))
+    table = frames["case_range"]
+    check(list(table.columns[:2]) == ["case", "cable"] and set(table["case"]) == {CASES[0]}
+          and set(table["cable"]) == {"cable1"}, "case_range: %s" % table.head(2).to_dict("list"))
+    return support.differences(table.drop(columns=["case", "cable"]),
+                               support.file_text(os.path.join(case, "processed", "cable1_range.dat"))[1])
+
+
+def main(exe, example, python_dir):
+    kelvapost = support.import_package(python_dir)
+    errors = []
+    with support.temp_work() as work:
+        for case in CASES:
+            shutil.copytree(example, os.path.join(work, "case" + case))
+        both = run_campaign(exe, work, "both", ["-range"] + FATIGUE)
+        frames = kelvapost.read_campaign(both)
+        kinds = {"envelope", "fatigue", "pooled", "extremes", "campaign_ends", "partial"}
+        check(set(frames) == kinds, "read_campaign gave the kinds %s, expected %s" % (sorted(frames), sorted(kinds)))
+        for kind in ("envelope", "fatigue", "pooled", "extremes"):
+            check(sorted(set(frames[kind]["cable"])) == ["cable1", "cable2"],
+                  "%s: cables %s" % (kind, sorted(set(frames[kind]["cable"]))))
+        for kind in ("pooled", "extremes"):
+            check(set(frames[kind]["group"]) == {GROUP}, "%s: groups %s" % (kind, set(frames[kind]["group"])))
+        names = set(frames["envelope"]["caseTmax"]) | set(frames["envelope"]["caseTmin"])
+        check(names <= set(CASES) and all(isinstance(n, str) for n in names), "envelope case names %s" % names)
+        errors += check_text(kelvapost, frames, both)
+        errors += check_merge(frames)
+        # After the campaign: the case's processed/ is no input of its partial results.
+        case = os.path.join(work, "case" + CASES[0])
+        errors += check_case(kelvapost, exe, frames, case)
+        errors += check_case_table(kelvapost, both, case)
+        only = kelvapost.read_campaign(run_campaign(exe, work, "rangeOnly", ["-range"]))
+        check(set(only) == kinds - {"fatigue"}, "-range alone: kinds %s" % sorted(only))
+        check(list(only["campaign_ends"].columns) == ["vertex", "s[m]", "Tmax[N]", "caseTmax", "cable", "end"],
+              "-range alone: campaign_ends columns %s" % list(only["campaign_ends"].columns))
+        check("damage" not in only["partial"].columns, "-range alone: partial columns %s"
+              % list(only["partial"].columns))
+    return support.finish(errors, "read_campaign matches the campaign's tables and partial results")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    sys.exit(main(*sys.argv[1:]))

@@ -1,0 +1,138 @@
+"""kelvapost.read_table on every table kelvaPost.x writes for a results folder
+(-vtk -print -range -fatigue on a copy of the example): every cell is the
+number or text of the file, the columns are named as the header says, the
+other header lines are kept, and the names given to the headerless -print
+tables put each value where the tables' layout has it. Then the forms no run
+of the example shows: rows of a -print table that differ in length, and an
+end row whose cable name holds blanks.
+
+usage: tablesTest.py <kelvaPost.x> <example results folder> <python package folder>"""
+
+import glob
+import math
+import os
+import sys
+
+import packageSupport as support
+from packageSupport import check
+
+
+def expected_names(path, header, first_row):
+    """The column names the file's own text gives, or None for a headerless table."""
+    named = [line for line in header if "\t" in line]
+    if named:
+        return support.column_names(named[-1])
+    if os.path.basename(path) == "timeOfIndex.txt":
+        return first_row
+    return None
+
+
+def check_text(kelvapost, path):
+    """Errors of read_table(path) against the file's text."""
+    df = kelvapost.read_table(path)
+    header, rows = support.file_text(path)
+    names = expected_names(path, header, rows[0][0] if rows else [])
+    errors = []
+    if names is not None:
+        if list(df.columns) != names:
+            errors.append("%s: columns %s, the header names %s" % (path, list(df.columns), names))
+        if not any("\t" in line for line in header):
+            rows = rows[1:]  # the plain line of names
+    comments = [c for c in ("cable", "end") if c in df.columns and rows and rows[0][1]]
+    errors += ["%s: %s" % (path, e) for e in support.differences(df, rows, comments)]
+    described = [line[2:] for line in header if "\t" not in line]
+    if df.attrs.get("header") != described:
+        errors.append("%s: attrs header %r, the file's other header lines %r" % (path, df.attrs.get("header"),
+                                                                                   described))
+    return errors
+
+
+def magnitude(row, n, j):
+    return math.sqrt(sum(row[1 + d * n + j] ** 2 for d in range(3)))
+
+
+def check_layout(kelvapost, processed, cable):
+    """The named columns of the -print tables against the vector blocks and the ends tables."""
+    errors = []
+    read = lambda name: kelvapost.read_table(os.path.join(processed, name))  # noqa: E731
+    ends = read(cable + "_endPointValues.dat")
+    tension = read(cable + "_tension.dat")
+    position = read(cable + "_position.dat")
+    n = len(read(cable + "_strain.dat").columns) - 1
+    check(len(tension.columns) - 1 == 3 * n, "%s: tension has %d values for %d points in 3-D"
+          % (cable, len(tension.columns) - 1, n))
+    check(list(read("outputTime.dat")["time"]) == list(ends["time"]) == list(tension["time"]),
+          "%s: the times of outputTime.dat, endPointValues and tension differ" % cable)
+    for i in range(len(ends)):
+        row = list(tension.iloc[i])
+        for end, j in (("start", 0), ("end", n - 1)):
+            want = magnitude(row, n, j)
+            if abs(ends[end + "_tension"].iat[i] - want) > support.clientSupport.REBUILT * want:
+                errors.append("%s row %d: %s_tension %r, |tension| at point %d %r"
+                              % (cable, i, end, ends[end + "_tension"].iat[i], j, want))
+            for d, axis in enumerate("xyz"):
+                if ends["%s_position_%s" % (end, axis)].iat[i] != position[d * n + j].iat[i]:
+                    errors.append("%s row %d: %s_position_%s differs from position.dat" % (cable, i, end, axis))
+    return errors
+
+
+def check_ends(kelvapost, processed, cables):
+    """Each end row of ends.dat and fatigue_ends.dat is the first or last row of its cable's table."""
+    errors = []
+    for table, suffix, column in (("ends.dat", "_range.dat", "Tmax[N]"), ("fatigue_ends.dat", "_fatigue.dat",
+                                                                           "damage")):
+        ends = kelvapost.read_table(os.path.join(processed, table))
+        check(sorted(set(ends["cable"])) == sorted(cables) and set(ends["end"]) == {"start", "end"},
+              "%s names the cables %s and ends %s" % (table, sorted(set(ends["cable"])), set(ends["end"])))
+        for cable in cables:
+            points = kelvapost.read_table(os.path.join(processed, cable + suffix))
+            for end, row in (("start", 0), ("end", len(points) - 1)):
+                got = ends[(ends["cable"] == cable) & (ends["end"] == end)][column]
+                if list(got) != [points[column].iat[row]]:
+                    errors.append("%s %s %s: %s %s, %s%s row %d has %r" % (table, cable, end, column, list(got),
+                                                                         cable, suffix, row, points[column].iat[row]))
+    return errors
+
+
+def check_unusual_forms(kelvapost, work):
+    """A -print table whose mesh changed, and an end row naming a cable with blanks."""
+    ragged = os.path.join(work, "line_strain.dat")
+    with open(ragged, "w") as f:
+        f.write("0\t1e-4\t2e-4\n0.5\t1e-4\t2e-4\t3e-4\t4e-4\n1\t5e-4\n")
+    df = kelvapost.read_table(ragged)
+    errors = support.differences(df, support.file_text(ragged)[1])
+    check(list(df.columns) == ["time", 0, 1, 2, 3], "ragged table columns %s" % list(df.columns))
+    named = os.path.join(work, "ends.dat")
+    with open(named, "w") as f:
+        f.write("% End tension\n% vertex\ts[m]\tTmax[N]\t% cable end\n7\t0\t1.5e+06\t% mooring line 2 start\n")
+    df = kelvapost.read_table(named)
+    check(list(df["cable"]) == ["mooring line 2"] and list(df["end"]) == ["start"] and list(df["vertex"]) == [7],
+          "the end row of a cable with blanks read as %s" % df.to_dict("list"))
+    return errors
+
+
+def main(exe, example, python_dir):
+    kelvapost = support.import_package(python_dir)
+    errors = []
+    with support.temp_work() as work:
+        results = support.run_on_copy(exe, example, ["-vtk", "-print", "-range", "-fatigue", "-diameter", "0.07"],
+                                      work)
+        processed = os.path.join(results, "processed")
+        tables = sorted(glob.glob(os.path.join(processed, "*.dat"))) + [os.path.join(results, "VTK",
+                                                                                     "timeOfIndex.txt")]
+        check(len(tables) > 20, "only %d tables written: %s" % (len(tables), tables))
+        for path in tables:
+            errors += check_text(kelvapost, path)
+        cables = sorted(os.path.basename(p)[: -len("_range.dat")] for p in glob.glob(processed + "/*_range.dat"))
+        check(cables == ["cable1", "cable2"], "cables %s" % cables)
+        for cable in cables:
+            errors += check_layout(kelvapost, processed, cable)
+        errors += check_ends(kelvapost, processed, cables)
+        errors += check_unusual_forms(kelvapost, work)
+    return support.finish(errors, "read_table matches the text of %d tables" % len(tables))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    sys.exit(main(*sys.argv[1:]))
