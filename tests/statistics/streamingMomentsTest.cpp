@@ -48,7 +48,8 @@ TEST(streamingMoments, matchTwoPassMomentsOfALongSeriesFarFromZero) {
             m.add(values.back());
         }
         const twoPass reference(values, offset);
-        const double resolution = 1e-10 + 100.0 * std::numeric_limits<double>::epsilon() * offset / std::sqrt(reference.m2);
+        const double resolution =
+            1e-10 + 100.0 * std::numeric_limits<double>::epsilon() * offset / std::sqrt(reference.m2);
         EXPECT_EQ(m.count(), 200000);
         EXPECT_NEAR(m.mean(), reference.mean, 1e-13 * offset + 1e-12) << offset;
         EXPECT_NEAR(m.variance(), reference.m2, resolution * reference.m2) << offset;

@@ -78,7 +78,8 @@ TEST(weibullFit, noFitWithoutSpreadOrWithTooMuch) {
     for (const testCase& c : cases) {
         const weibullFit fit(c.peaks);
         EXPECT_FALSE(fit.valid()) << c.what;
-        for (double x : {fit.shape(), fit.scale(), fit.largestQuantile(0.5, 100.0)}) EXPECT_TRUE(std::isnan(x)) << c.what;
+        for (double x : {fit.shape(), fit.scale(), fit.largestQuantile(0.5, 100.0)})
+            EXPECT_TRUE(std::isnan(x)) << c.what;
     }
     EXPECT_EQ(weibullFit(cases[2].peaks).lambda2(), 0.0);
     EXPECT_EQ(weibullFit({3.0}).lambda1(), 3.0);
