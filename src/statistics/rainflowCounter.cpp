@@ -5,23 +5,13 @@
 namespace kelva {
 
 void rainflowCounter::add(double value, sink& out) {
-    ++m_samples;
-    if (m_samples == 1) {
-        m_reversals.push_back(value);  // the first sample is a reversal
-        return;
-    }
-    const double previous = m_hasPending ? m_pending : m_reversals.back();
-    if (value == previous) return;  // a run of equal values counts once
-    const int direction = value > previous ? 1 : -1;
-    if (m_hasPending && direction != m_direction) push(m_reversals, m_pending, out);
-    m_pending = value;
-    m_hasPending = true;
-    m_direction = direction;
+    double reversal = 0.0;
+    if (m_filter.add(value, reversal)) push(m_reversals, reversal, out);
 }
 
 void rainflowCounter::countOpen(sink& out) const {
     std::vector<double> reversals = m_reversals;
-    if (m_hasPending) push(reversals, m_pending, out);  // the last sample is a reversal
+    if (m_filter.hasPending()) push(reversals, m_filter.pending(), out);  // the last sample is a reversal
     for (std::size_t i = 1; i < reversals.size(); ++i) out.cycle(std::abs(reversals[i] - reversals[i - 1]), 0.5);
 }
 

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "statistics/reversalFilter.h"
+
 namespace kelva {
 
 class rainflowCounter {
@@ -33,19 +35,16 @@ public:
     void countOpen(sink& out) const;
 
     // Samples taken so far.
-    long samples() const { return m_samples; }
+    long samples() const { return m_filter.samples(); }
     // Reversals held: what the counter's memory grows with.
-    std::size_t openReversals() const { return m_reversals.size() + (m_hasPending ? 1 : 0); }
+    std::size_t openReversals() const { return m_reversals.size() + (m_filter.hasPending() ? 1 : 0); }
 
 private:
     // A confirmed reversal enters the three-point rule.
     static void push(std::vector<double>& reversals, double value, sink& out);
 
+    reversalFilter m_filter;
     std::vector<double> m_reversals;  // open reversals; the first is the starting point
-    double m_pending = 0.0;           // last sample of the current rise or fall
-    int m_direction = 0;              // +1 rising, -1 falling, 0 before the signal moved
-    bool m_hasPending = false;
-    long m_samples = 0;
 };
 
 }  // namespace kelva
