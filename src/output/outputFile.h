@@ -15,6 +15,8 @@
 #include <ostream>
 #include <string>
 
+#include "output/temporaryFile.h"
+
 namespace kelva {
 
 class outputFile {
@@ -54,7 +56,7 @@ private:
     void discard() noexcept;
 
     std::string m_path;
-    std::string m_temporary;
+    temporaryFile m_file;
     std::unique_ptr<buffer> m_buffer;
     std::unique_ptr<std::ostream> m_stream;
 };
