@@ -54,12 +54,25 @@ h5Handle fileAccess() {
     return access;
 }
 
-// Failures are reported once, by name, instead of as the library's error
-// stack. The library keeps that choice per thread, and the file is written
-// on more than one.
-void quietLibrary() {
+// Runs work, which calls the library. Failures are reported once, by name,
+// instead of as the library's error stack: the library keeps that choice
+// per thread, and the file is written on more than one. The stack of a
+// failure is emptied once its reason is taken and the objects of the work
+// are closed, as a thread that ends does not free what its stack holds.
+void quietThisThread() {
     thread_local const bool quiet = H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr) >= 0;
     static_cast<void>(quiet);
+}
+
+template <class Work>
+void guarded(Work&& work) {
+    quietThisThread();
+    try {
+        work();
+    } catch (...) {
+        H5Eclear2(H5E_DEFAULT);
+        throw;
+    }
 }
 
 // What the library's error stack of this thread says went wrong: the
@@ -100,10 +113,13 @@ hdf5SeriesFile::hdf5SeriesFile(const std::string& path, const std::string& name)
     // series is closed by the series itself (or, after a failure, removed).
     // (Without effect once the library is in use, as in a test program.)
     H5dont_atexit();
-    quietLibrary();
+    guarded([this] { create(); });
+}
+
+void hdf5SeriesFile::create() {
     const h5Handle access = fileAccess();
     check(access.valid());
-    m_file = h5Handle(H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access.id()), H5Fclose);
+    m_file = h5Handle(H5Fcreate(m_path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access.id()), H5Fclose);
     check(m_file.valid());
     m_steps = group(m_file.id(), "steps");
     m_polylines = group(m_file.id(), "polylines");
@@ -195,7 +211,10 @@ void hdf5SeriesFile::reopen() {
 }
 
 void hdf5SeriesFile::writeStep(int step, double time, const std::vector<cableFrame>& frames) {
-    quietLibrary();
+    guarded([&] { append(step, time, frames); });
+}
+
+void hdf5SeriesFile::append(int step, double time, const std::vector<cableFrame>& frames) {
     if (m_stepsSinceOpen == stepsPerOpening) reopen();
     ++m_stepsSinceOpen;
     const h5Handle stepGroup = group(m_steps.id(), std::to_string(step));
@@ -212,7 +231,10 @@ void hdf5SeriesFile::writeStep(int step, double time, const std::vector<cableFra
 }
 
 void hdf5SeriesFile::close() {
-    quietLibrary();
+    guarded([this] { closeAll(); });
+}
+
+void hdf5SeriesFile::closeAll() {
     bool ok = m_times.reset();
     ok = m_steps.reset() && ok;
     ok = m_polylines.reset() && ok;

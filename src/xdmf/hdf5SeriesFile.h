@@ -52,6 +52,11 @@ public:
     static std::string polylinePath(int n);
 
 private:
+    // What the constructor, writeStep and close do, with the library's
+    // failures thrown.
+    void create();
+    void append(int step, double time, const std::vector<cableFrame>& frames);
+    void closeAll();
     [[noreturn]] void fail() const;
     void check(bool ok) const {
         if (!ok) fail();

@@ -256,7 +256,8 @@ TEST(xdmfPair, aFullDiskEndsTheRunWithOneLineAndLeavesTheEarlierPair) {
     for (const bool threaded : {true, false}) {
         SCOPED_TRACE(threaded ? "on the writer's thread" : "without a second thread");
 #ifdef KELVA_ADDRESS_SANITIZER
-        if (!threaded) GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit allows";
+        // AddressSanitizer reserves far more address space than the limit allows.
+        if (!threaded) continue;
 #endif
         resultsFolder f = threeTimes();
         f.times.clear();
