@@ -60,11 +60,12 @@ public:
     // EEXIST; the name made, or empty with errno set.
     template <class Make>
     static std::string makeBeside(const std::string& target, const std::string& kind, Make&& make);
+
+private:
     // Registers a path to be removed when the process exits, and forgets it again.
     static void removeAtExit(const std::string& path);
     static void keepAtExit(const std::string& path);
 
-private:
     std::string m_target;
     std::string m_path;
     int m_fd = -1;
