@@ -11,9 +11,8 @@
 #include "commands/timeKeeper.h"
 #include "system/mooringSystem.h"
 #include "xdmf/cableFrame.h"
-#include "xdmf/hdf5SeriesFile.h"
 #include "xdmf/seriesWriter.h"
-#include "xdmf/xdmfDocument.h"
+#include "xdmf/xdmfPair.h"
 
 namespace kelva {
 
@@ -22,17 +21,15 @@ namespace {
 // Walks the output times, computing each step here while the one before is
 // written on the writer's thread; returns the number of steps.
 int writeSeries(const std::string& folder, const timeKeeper& keeper, mooringSystem& system) {
-    hdf5SeriesFile data(folder + "/cables.h5");
-    xdmfDocument document(folder + "/cables.xmf", "cables.h5");
-    seriesWriter writer(data, document);
+    xdmfPair pair(folder);
+    seriesWriter writer(pair.data(), pair.document());
     const int count = keeper.walk(system, [&](double time, int index) {
         std::vector<cableFrame> frames;
         for (cable* c : system.cables()) frames.push_back(cableFrame::of(*c));
         writer.add(index, time, std::move(frames));
     });
     writer.finish();
-    data.close();
-    document.close();
+    pair.commit();
     return count;
 }
 

@@ -3,12 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <streambuf>
-#include <vector>
 
 #include "input/printer.h"
 
@@ -16,36 +13,8 @@ namespace kelva {
 
 namespace {
 
-// Temporaries not yet committed. A fatal report ends the process through
-// exit, which skips the destructors of the open files but runs this one.
-struct temporaryList {
-    std::vector<std::string> paths;
-    ~temporaryList() {
-        for (const std::string& p : paths) ::unlink(p.c_str());
-    }
-    void remove(const std::string& path) {
-        const auto at = std::find(paths.begin(), paths.end(), path);
-        if (at != paths.end()) paths.erase(at);
-    }
-};
-
-temporaryList& liveTemporaries() {
-    static temporaryList list;
-    return list;
-}
-
 [[noreturn]] void reportUnwritten(const std::string& path, int error) {
     printer::fatalMessage("FATAL ERROR: Could not write " + path + ": " + std::strerror(error));
-}
-
-// Beside the target, hidden, and named after it so that a leftover of a
-// killed run says what it was.
-std::string temporaryName(const std::string& path, int attempt) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    // Room for the suffix within the longest name a file system allows.
-    const std::string name = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 200);
-    return folder + "/." + name + ".part" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
 }
 
 }  // namespace
@@ -55,16 +24,11 @@ std::string temporaryName(const std::string& path, int attempt) {
 class outputFile::buffer : public std::streambuf {
 public:
     explicit buffer(int fd) : m_fd(fd) { setp(m_data, m_data + sizeof m_data); }
-    ~buffer() override { close(); }
 
-    int error() const { return m_error; }
-
-    // The error of the last write or of the close, 0 when all went out.
-    int close() {
-        if (m_fd < 0) return m_error;
+    // Writes out what is buffered: the error of the first write that
+    // failed, 0 when all went out.
+    int finish() {
         drain();
-        if (::close(m_fd) != 0 && m_error == 0) m_error = errno;
-        m_fd = -1;
         return m_error;
     }
 
@@ -96,16 +60,9 @@ private:
     char m_data[1 << 16];
 };
 
-outputFile::outputFile(std::string path) : m_path(std::move(path)) {
-    int fd = -1;
-    // A name already taken (a leftover, a file of another run) is never reused.
-    for (int attempt = 0; fd < 0; ++attempt) {
-        m_temporary = temporaryName(m_path, attempt);
-        fd = ::open(m_temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt >= 1000)) reportUnwritten(m_path, errno);
-    }
-    liveTemporaries().paths.push_back(m_temporary);
-    m_buffer = std::make_unique<buffer>(fd);
+outputFile::outputFile(std::string path) : m_path(std::move(path)), m_file(m_path) {
+    if (m_file.error() != 0) reportUnwritten(m_path, m_file.error());
+    m_buffer = std::make_unique<buffer>(m_file.fd());
     m_stream = std::make_unique<std::ostream>(m_buffer.get());
 }
 
@@ -117,7 +74,7 @@ outputFile& outputFile::operator=(outputFile&& other) noexcept {
     if (this != &other) {
         discard();
         m_path = std::move(other.m_path);
-        m_temporary = std::move(other.m_temporary);
+        m_file = std::move(other.m_file);
         m_buffer = std::move(other.m_buffer);
         m_stream = std::move(other.m_stream);
     }
@@ -128,22 +85,14 @@ std::ostream& outputFile::stream() { return *m_stream; }
 
 void outputFile::commit() {
     m_stream->flush();
-    int error = m_buffer->close();
-    if (error == 0 && std::rename(m_temporary.c_str(), m_path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        discard();
-        reportUnwritten(m_path, error);
-    }
-    liveTemporaries().remove(m_temporary);
-    m_stream.reset();
-    m_buffer.reset();
+    int error = m_buffer->finish();
+    if (error == 0) error = m_file.commit();
+    discard();
+    if (error != 0) reportUnwritten(m_path, error);
 }
 
 void outputFile::discard() noexcept {
-    if (!m_buffer) return;
-    m_buffer->close();
-    ::unlink(m_temporary.c_str());
-    liveTemporaries().remove(m_temporary);
+    m_file.discard();
     m_stream.reset();
     m_buffer.reset();
 }

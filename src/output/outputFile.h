@@ -1,19 +1,17 @@
-// A file that kelvaPost writes, replaced whole or not at all. The text goes
-// to a new temporary file beside the target, created so that it can neither
-// follow a link nor reuse a file that is already there, and the temporary is
-// renamed over the target only when the file is complete. A link standing
-// under the target's name is replaced, never written through, and a run that
-// stops early never leaves a half-written file under the final name. A
-// folder on the way that is reached through a link works as any folder.
-//
-// A temporary that is never committed is removed: by the destructor, and for
-// a run that ends through a fatal report (which ends the process without
-// unwinding) when the process exits.
+// A text file that kelvaPost writes, replaced whole or not at all: the text
+// goes to a temporaryFile beside the target, which is renamed over the target
+// only when the file is complete. A link standing under the target's name is
+// replaced, never written through, and a run that stops early never leaves a
+// half-written file under the final name (nor, once it has ended, its
+// temporary). A folder on the way that is reached through a link works as
+// any folder.
 #pragma once
 
 #include <memory>
 #include <ostream>
 #include <string>
+
+#include "output/temporaryFile.h"
 
 namespace kelva {
 
@@ -54,7 +52,7 @@ private:
     void discard() noexcept;
 
     std::string m_path;
-    std::string m_temporary;
+    temporaryFile m_file;
     std::unique_ptr<buffer> m_buffer;
     std::unique_ptr<std::ostream> m_stream;
 };

@@ -24,6 +24,9 @@ public:
     bool valid() const { return m_id >= 0; }
     // Closes now; false when the library reports a failure (for a file: data that could not be written).
     bool reset();
+    // Forgets the identifier without closing it: for objects of a file the
+    // library failed on, which it must not be asked to close again.
+    void release() { m_id = H5I_INVALID_HID; }
 
 private:
     hid_t m_id = H5I_INVALID_HID;

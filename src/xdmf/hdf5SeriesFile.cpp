@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 #include <numeric>
+#include <string>
 
 #include "xdmf/xdmfWriteError.h"
 
@@ -53,14 +54,72 @@ h5Handle fileAccess() {
     return access;
 }
 
+// Runs work, which calls the library. Failures are reported once, by name,
+// instead of as the library's error stack: the library keeps that choice
+// per thread, and the file is written on more than one. The stack of a
+// failure is emptied once its reason is taken and the objects of the work
+// are closed, as a thread that ends does not free what its stack holds.
+void quietThisThread() {
+    thread_local const bool quiet = H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr) >= 0;
+    static_cast<void>(quiet);
+}
+
+template <class Work>
+void guarded(Work&& work) {
+    quietThisThread();
+    try {
+        work();
+    } catch (...) {
+        H5Eclear2(H5E_DEFAULT);
+        throw;
+    }
+}
+
+// What the library's error stack of this thread says went wrong: the
+// system's own reason when a call of the system failed (a full disk, a
+// read-only folder), else the description of the innermost failure without
+// the details that follow it.
+std::string stackReason() {
+    struct found {
+        std::string innermost;
+        std::string system;
+    } f;
+    const auto visit = [](unsigned, const H5E_error2_t* e, void* data) -> herr_t {
+        auto& out = *static_cast<found*>(data);
+        const std::string text = e->desc != nullptr ? e->desc : "";
+        if (out.innermost.empty()) out.innermost = text;
+        const std::string key = "error message = '";
+        const std::size_t at = text.find(key);
+        if (out.system.empty() && at != std::string::npos) {
+            const std::size_t from = at + key.size();
+            out.system = text.substr(from, text.find('\'', from) - from);
+        }
+        return 0;
+    };
+    H5Ewalk2(H5E_DEFAULT, H5E_WALK_UPWARD, visit, &f);
+    if (!f.system.empty()) return f.system;
+    const std::size_t details = f.innermost.find(" = ");
+    const std::string reason =
+        details == std::string::npos ? f.innermost : f.innermost.substr(0, f.innermost.rfind(':', details));
+    return reason.empty() ? "the HDF5 library reported a failure" : reason;
+}
+
 }  // namespace
 
-hdf5SeriesFile::hdf5SeriesFile(const std::string& path) : m_path(path) {
-    // Failures are reported once, by name, instead of as the library's error stack.
-    H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+hdf5SeriesFile::hdf5SeriesFile(const std::string& path, const std::string& name)
+    : m_path(path), m_name(name.empty() ? path : name) {
+    // The library's clean-up at exit closes whatever is still open, and for
+    // a file it failed on it reaches into freed memory. Every file of a
+    // series is closed by the series itself (or, after a failure, removed).
+    // (Without effect once the library is in use, as in a test program.)
+    H5dont_atexit();
+    guarded([this] { create(); });
+}
+
+void hdf5SeriesFile::create() {
     const h5Handle access = fileAccess();
     check(access.valid());
-    m_file = h5Handle(H5Fcreate(path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access.id()), H5Fclose);
+    m_file = h5Handle(H5Fcreate(m_path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, access.id()), H5Fclose);
     check(m_file.valid());
     m_steps = group(m_file.id(), "steps");
     m_polylines = group(m_file.id(), "polylines");
@@ -82,7 +141,16 @@ hdf5SeriesFile::hdf5SeriesFile(const std::string& path) : m_path(path) {
     check(m_times.valid() && H5Fflush(m_file.id(), H5F_SCOPE_GLOBAL) >= 0);
 }
 
-void hdf5SeriesFile::fail() const { throw xdmfWriteError(m_path); }
+hdf5SeriesFile::~hdf5SeriesFile() {
+    if (!m_failed) return;
+    for (h5Handle* h : {&m_times, &m_steps, &m_polylines, &m_file, &m_datasetProperties, &m_compactProperties})
+        h->release();
+}
+
+void hdf5SeriesFile::fail() const {
+    m_failed = true;
+    throw xdmfWriteError(m_name, stackReason());
+}
 
 h5Handle hdf5SeriesFile::group(hid_t parent, const std::string& name) const {
     h5Handle g(H5Gcreate2(parent, name.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT), H5Gclose);
@@ -143,6 +211,10 @@ void hdf5SeriesFile::reopen() {
 }
 
 void hdf5SeriesFile::writeStep(int step, double time, const std::vector<cableFrame>& frames) {
+    guarded([&] { append(step, time, frames); });
+}
+
+void hdf5SeriesFile::append(int step, double time, const std::vector<cableFrame>& frames) {
     if (m_stepsSinceOpen == stepsPerOpening) reopen();
     ++m_stepsSinceOpen;
     const h5Handle stepGroup = group(m_steps.id(), std::to_string(step));
@@ -159,6 +231,10 @@ void hdf5SeriesFile::writeStep(int step, double time, const std::vector<cableFra
 }
 
 void hdf5SeriesFile::close() {
+    guarded([this] { closeAll(); });
+}
+
+void hdf5SeriesFile::closeAll() {
     bool ok = m_times.reset();
     ok = m_steps.reset() && ok;
     ok = m_polylines.reset() && ok;

@@ -9,8 +9,8 @@
 // whole, once: the XDMF 3 readers cannot read parts of a growing dataset.
 // A step is a group of its own, so that a step adds one link to one large
 // group: groups per field over all steps would each grow, and each be
-// rewritten at every flush. The file is flushed after every step, so that a
-// run that is killed leaves every complete step readable.
+// rewritten at every flush. The file is flushed after every step, so that
+// the library holds the unwritten data of one step at most.
 #pragma once
 
 #include <array>
@@ -30,8 +30,13 @@ public:
     static bool isVector(const std::string& field) { return field != "Tension(N)" && field != "Strain"; }
 
     // Creates the file (an existing one is replaced). Every failure, here and
-    // below, throws xdmfWriteError naming the file.
-    explicit hdf5SeriesFile(const std::string& path);
+    // below, throws xdmfWriteError naming the file by name (by path when
+    // empty), with the reason the library gives. The library prints nothing.
+    explicit hdf5SeriesFile(const std::string& path, const std::string& name = "");
+    // Closes what is open, unless the library failed on the file.
+    ~hdf5SeriesFile();
+    hdf5SeriesFile(const hdf5SeriesFile&) = delete;
+    hdf5SeriesFile& operator=(const hdf5SeriesFile&) = delete;
 
     // Writes output index `step` of every cable and its time, then flushes the file.
     void writeStep(int step, double time, const std::vector<cableFrame>& frames);
@@ -47,6 +52,11 @@ public:
     static std::string polylinePath(int n);
 
 private:
+    // What the constructor, writeStep and close do, with the library's
+    // failures thrown.
+    void create();
+    void append(int step, double time, const std::vector<cableFrame>& frames);
+    void closeAll();
     [[noreturn]] void fail() const;
     void check(bool ok) const {
         if (!ok) fail();
@@ -59,6 +69,7 @@ private:
     void reopen();
 
     std::string m_path;
+    std::string m_name;
     h5Handle m_file;
     h5Handle m_steps;
     h5Handle m_polylines;
@@ -67,6 +78,7 @@ private:
     h5Handle m_compactProperties;
     std::set<int> m_polylineSizes;
     int m_stepsSinceOpen = 0;
+    mutable bool m_failed = false;
 };
 
 }  // namespace kelva

@@ -19,9 +19,9 @@ seriesWriter::seriesWriter(hdf5SeriesFile& data, xdmfDocument& document) : m_dat
         return;
     }
     // A fatal report on the reading side ends the process while this thread
-    // may be inside the HDF5 library: the steps already computed are written
-    // first, as a run without this thread would have written them.
-    printer::setStopHandler([this] { stop(true); });
+    // may be inside the HDF5 library: it stops after the step in hand first.
+    // Nothing of a stopped run is kept, so the steps still queued are dropped.
+    printer::setStopHandler([this] { stop(false); });
 }
 
 seriesWriter::~seriesWriter() { stop(false); }

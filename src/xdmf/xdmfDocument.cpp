@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <sstream>
 
 #include "xdmf/xdmfWriteError.h"
@@ -86,10 +87,10 @@ std::string xdmfDocument::stepText(const std::string& dataFile, int step, double
     return out.str();
 }
 
-xdmfDocument::xdmfDocument(const std::string& path, const std::string& dataFile)
-    : m_path(path), m_dataFile(dataFile) {
-    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (m_fd < 0) throw xdmfWriteError(path);
+xdmfDocument::xdmfDocument(const std::string& path, const std::string& dataFile, const std::string& name)
+    : m_name(name.empty() ? path : name), m_dataFile(dataFile) {
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (m_fd < 0) fail(errno);
     writeAt(header());
     m_end = static_cast<long long>(header().size());
     writeAt(closing());
@@ -104,7 +105,7 @@ void xdmfDocument::writeAt(const std::string& text) {
     while (done < text.size()) {
         const ssize_t wrote = ::pwrite(m_fd, text.data() + done, text.size() - done, static_cast<off_t>(m_end + done));
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) throw xdmfWriteError(m_path);
+        if (wrote <= 0) fail(wrote < 0 ? errno : EIO);
         done += static_cast<std::size_t>(wrote);
     }
 }
@@ -119,7 +120,9 @@ void xdmfDocument::addStep(int step, double time, const std::vector<cableFrame>&
 void xdmfDocument::close() {
     const int fd = m_fd;
     m_fd = -1;
-    if (fd >= 0 && ::close(fd) != 0) throw xdmfWriteError(m_path);
+    if (fd >= 0 && ::close(fd) != 0) fail(errno);
 }
+
+void xdmfDocument::fail(int error) const { throw xdmfWriteError(m_name, std::strerror(error)); }
 
 }  // namespace kelva

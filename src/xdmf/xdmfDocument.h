@@ -2,8 +2,8 @@
 // one step per output time, each step a spatial collection with one grid per
 // cable (a polyline of its nodal points with its point fields). The file is a
 // complete document after every step: each step is written over the closing
-// tags, together with new closing tags, in one write, so a run that is killed
-// leaves the steps written so far readable.
+// tags, together with new closing tags, in one write, so the document is
+// well formed at every moment.
 #pragma once
 
 #include <string>
@@ -15,10 +15,11 @@ namespace kelva {
 
 class xdmfDocument {
 public:
-    // Creates the file (an existing one is replaced) as a document of no
-    // steps whose data lives in dataFile (a name relative to the document).
-    // Every failure, here and below, throws xdmfWriteError naming the file.
-    xdmfDocument(const std::string& path, const std::string& dataFile);
+    // Creates the file (an existing one is replaced, a link is not followed)
+    // as a document of no steps whose data lives in dataFile (a name relative
+    // to the document). Every failure, here and below, throws xdmfWriteError
+    // naming the file by name (by path when empty).
+    xdmfDocument(const std::string& path, const std::string& dataFile, const std::string& name = "");
     ~xdmfDocument();
     xdmfDocument(const xdmfDocument&) = delete;
     xdmfDocument& operator=(const xdmfDocument&) = delete;
@@ -41,8 +42,9 @@ public:
 private:
     // Writes text at m_end: all of it or the run ends.
     void writeAt(const std::string& text);
+    [[noreturn]] void fail(int error) const;
 
-    std::string m_path;
+    std::string m_name;
     std::string m_dataFile;
     int m_fd = -1;
     long long m_end = 0;  // where the closing tags begin

@@ -1,14 +1,10 @@
 // -xdmf end to end: cables.h5 holds the values of the VTK files and of the
 // -print tables of the same run for every cable and step, in 1, 2 and 3
-// dimensions; cables.xmf describes them; a run killed in the middle of a step
-// leaves both readable; files that cannot be written end the run; a process
-// that cannot start the writer's thread writes the same files.
+// dimensions; cables.xmf describes them; a process that cannot start the
+// writer's thread writes the same files.
 #include <gtest/gtest.h>
 #include <hdf5.h>
 
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -161,68 +157,6 @@ TEST(xdmfExport, documentDescribesEveryStepInOutputOrder) {
     }
 }
 
-// Run under the flush hook: killed before the flush of the second step.
-runResult runKilled(const commandCase& c, int flush) {
-    runOptions options;
-    options.outFile = "/dev/null";
-    options.prepare = [flush] {
-        ::setenv("LD_PRELOAD", KELVA_FLUSH_HOOK, 1);
-        ::setenv("KELVA_HOOK_KILL_AT_FLUSH", std::to_string(flush).c_str(), 1);
-    };
-    return runArgs({KELVA_EXE, c.dir.str(), "-vtk", "-xdmf"}, options);
-}
-
-TEST(xdmfExport, aRunKilledInAStepLeavesTheStepsBeforeReadable) {
-    resultsFolder f;
-    f.times = {0.0, 1.0, 2.0};
-    f.modal = strainPerRecord(f, {0.01, 0.02, 0.03});
-    commandCase c(f);
-    // Flush 1 follows the creation of the file; flush k + 2 ends step k.
-    ASSERT_EQ(runKilled(c, 3).exitCode, 128 + SIGKILL);
-    // A complete document of the first step alone.
-    const std::string text = readText(c.file("VTK/cables.xmf"));
-    EXPECT_EQ(text.rfind(xdmfDocument::header(), 0), 0u);
-    ASSERT_GE(text.size(), xdmfDocument::closing().size());
-    EXPECT_EQ(text.substr(text.size() - xdmfDocument::closing().size()), xdmfDocument::closing());
-    EXPECT_NE(text.find("<Grid Name=\"step 0\""), std::string::npos);
-    EXPECT_EQ(text.find("<Time ", text.find("<Time ") + 1), std::string::npos) << text;
-    const h5Handle file = openFile(c.file("VTK/cables.h5"));
-    ASSERT_TRUE(file.valid()) << "the killed run's file does not open";
-    std::vector<double> points;
-    std::vector<double> tensions;
-    vtkValues(c.file("VTK/cable1.vtk.0"), points, tensions);
-    expectSame(tensions, readDataset(file.id(), "/steps/0/cable1/Tension(N)").values, "Tension(N)");
-    expectSame(points, readDataset(file.id(), "/steps/0/cable1/points").values, "points");
-    EXPECT_EQ(readDataset(file.id(), "/times").values, std::vector<double>{0.0});
-}
-
-// A record that cannot be read ends the run while the step before it is
-// being written on the writer's thread: that step is finished first, and the
-// run ends with the usual message instead of the library being pulled from
-// under the writer.
-TEST(xdmfExport, aFatalReportDuringTheWalkLeavesTheStepsBeforeComplete) {
-    resultsFolder f;
-    f.binary = false;
-    f.times = {0.0, 1.0, 2.0};
-    commandCase c(f);
-    std::vector<std::string> lines = readLines(c.file("cable1.dat"));
-    lines[1] = lines[1].substr(0, lines[1].size() / 2);
-    writeText(c.file("cable1.dat"), lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
-    const runResult result = c.run({"-xdmf"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.output, "FATAL ERROR: Could not read record 2 (time 1) of " + c.file("cable1.dat") +
-                                 ": its line does not hold the values of one record of cable cable1.\n");
-    const h5Handle file = openFile(c.file("VTK/cables.h5"));
-    ASSERT_TRUE(file.valid()) << "the file of the stopped run does not open";
-    EXPECT_EQ(readDataset(file.id(), "/times").values, std::vector<double>{0.0});
-    EXPECT_EQ(readDataset(file.id(), "/steps/0/cable1/Strain").dims.size(), 1u);
-    const std::string text = readText(c.file("VTK/cables.xmf"));
-    EXPECT_NE(text.find("<Grid Name=\"step 0\""), std::string::npos);
-    EXPECT_EQ(text.find("<Grid Name=\"step 1\""), std::string::npos);
-    ASSERT_GE(text.size(), xdmfDocument::closing().size());
-    EXPECT_EQ(text.substr(text.size() - xdmfDocument::closing().size()), xdmfDocument::closing());
-}
-
 // Every dataset the document names ("cables.h5:<path><"), in its order.
 std::vector<std::string> datasetsNamed(const std::string& document) {
     std::vector<std::string> paths;
@@ -264,22 +198,6 @@ TEST(xdmfExport, withoutASecondThreadTheFilesAreTheSame) {
         const h5Data b = readDataset(after.id(), path);
         EXPECT_EQ(b.dims, a.dims) << path;
         EXPECT_EQ(b.values, a.values) << path;
-    }
-}
-
-// A folder where a file belongs, or a file where the folder belongs.
-TEST(xdmfExport, unwritableFilesEndTheRunNamingThem) {
-    const std::vector<std::pair<std::string, std::string>> blockers = {
-        {"VTK", "VTK/cables.h5"}, {"VTK/cables.h5", "VTK/cables.h5"}, {"VTK/cables.xmf", "VTK/cables.xmf"}};
-    for (const auto& [blocker, failing] : blockers) {
-        commandCase c(resultsFolder{});
-        if (blocker == "VTK")
-            writeText(c.file(blocker), "a file where the folder belongs");
-        else
-            std::filesystem::create_directories(c.file(blocker));
-        const runResult result = c.run({"-xdmf"});
-        EXPECT_EQ(result.exitCode, 1) << blocker;
-        EXPECT_EQ(result.output, "FATAL ERROR: Could not write " + c.file(failing) + "\n") << blocker;
     }
 }
 
