@@ -104,14 +104,15 @@ def check_case(kelvapost, exe, frames, case):
 
 
 def check_case_table(kelvapost, folder, case):
-    """A table in a case's folder of the campaign comes under its own kind, with its case and cable."""
-    shutil.copy(os.path.join(case, "processed", "cable1_range.dat"), os.path.join(folder, "cases", CASES[0]))
+    """Each case's own tables stand in its folder of the campaign: they come under their own kind, with the case
+    and the cable, and hold what -range on the case's folder writes."""
     frames = kelvapost.read_campaign(folder)
     check("case_range" in frames and "range" not in frames, "a case's range table gave the kinds %s" % sorted(frames))
     table = frames["case_range"]
-    check(list(table.columns[:2]) == ["case", "cable"] and set(table["case"]) == {CASES[0]}
-          and set(table["cable"]) == {"cable1"}, "case_range: %s" % table.head(2).to_dict("list"))
-    return support.differences(table.drop(columns=["case", "cable"]),
+    check(list(table.columns[:2]) == ["case", "cable"] and set(table["case"]) == set(CASES)
+          and set(table["cable"]) == {"cable1", "cable2"}, "case_range: %s" % table.head(2).to_dict("list"))
+    own = table[(table["case"] == CASES[0]) & (table["cable"] == "cable1")].reset_index(drop=True)
+    return support.differences(own.drop(columns=["case", "cable"]),
                                support.file_text(os.path.join(case, "processed", "cable1_range.dat"))[1])
 
 
@@ -123,7 +124,9 @@ def main(exe, example, python_dir):
             shutil.copytree(example, os.path.join(work, "case" + case))
         both = run_campaign(exe, work, "both", ["-range"] + FATIGUE)
         frames = kelvapost.read_campaign(both)
-        kinds = {"envelope", "fatigue", "pooled", "extremes", "campaign_ends", "partial"}
+        # The merged tables, the partial results, and each case's own tables beside them.
+        kinds = {"envelope", "fatigue", "pooled", "extremes", "campaign_ends", "partial",
+                 "case_range", "case_ends", "case_fatigue", "case_fatigue_ends"}
         check(set(frames) == kinds, "read_campaign gave the kinds %s, expected %s" % (sorted(frames), sorted(kinds)))
         for kind in ("envelope", "fatigue", "pooled", "extremes"):
             check(sorted(set(frames[kind]["cable"])) == ["cable1", "cable2"],
@@ -139,7 +142,8 @@ def main(exe, example, python_dir):
         errors += check_case(kelvapost, exe, frames, case)
         errors += check_case_table(kelvapost, both, case)
         only = kelvapost.read_campaign(run_campaign(exe, work, "rangeOnly", ["-range"]))
-        check(set(only) == kinds - {"fatigue"}, "-range alone: kinds %s" % sorted(only))
+        check(set(only) == kinds - {"fatigue", "case_fatigue", "case_fatigue_ends"},
+              "-range alone: kinds %s" % sorted(only))
         check(list(only["campaign_ends"].columns) == ["vertex", "s[m]", "Tmax[N]", "caseTmax", "cable", "end"],
               "-range alone: campaign_ends columns %s" % list(only["campaign_ends"].columns))
         check("damage" not in only["partial"].columns, "-range alone: partial columns %s"
