@@ -63,6 +63,7 @@ std::vector<caseScheduler::outcome> caseScheduler::run(const std::vector<int>& c
     const bool showProgress = ::isatty(STDERR_FILENO) != 0;
     const clock::time_point started = clock::now();
     std::map<pid_t, int> running;  // process id -> case
+    std::map<pid_t, clock::time_point> startedAt;
     std::vector<outcome> failed;
     std::size_t next = 0;
     int done = 0;
@@ -70,7 +71,9 @@ std::vector<caseScheduler::outcome> caseScheduler::run(const std::vector<int>& c
     if (showProgress) drawProgress(done, total, started);
     while (next < cases.size() || !running.empty()) {
         while (next < cases.size() && static_cast<int>(running.size()) < std::max(1, jobs)) {
-            running[start(cases[next])] = cases[next];
+            const pid_t pid = start(cases[next]);
+            running[pid] = cases[next];
+            startedAt[pid] = clock::now();
             ++next;
         }
         int status = 0;
@@ -80,8 +83,14 @@ std::vector<caseScheduler::outcome> caseScheduler::run(const std::vector<int>& c
         if (child == running.end()) continue;
         const int code = exitCodeOf(status);
         if (code != 0) failed.push_back({child->second, code});
+        const double seconds = std::chrono::duration<double>(clock::now() - startedAt[pid]).count();
+        const int caseIndex = child->second;
         running.erase(child);
+        startedAt.erase(pid);
         ++done;
+        // The case's line goes where the progress line stood.
+        if (showProgress) std::fputs("\r\033[K", stderr);
+        if (m_finished) m_finished(caseIndex, code, seconds);
         if (showProgress) drawProgress(done, total, started);
     }
     if (showProgress) std::fputc('\n', stderr);

@@ -3,7 +3,8 @@
 // -case K, so that the model's class-wide state never mixes two cases. A
 // child's messages go to a log file in its case folder. While it runs, a
 // progress line on standard error (when that is a terminal) counts the cases
-// done and the time elapsed.
+// done and the time elapsed, and each case that ends is handed, as it ends,
+// to whoever asked to hear of it.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,10 @@ public:
     caseScheduler(std::function<std::vector<std::string>(int)> arguments, std::function<std::string(int)> logOf)
         : m_arguments(std::move(arguments)), m_logOf(std::move(logOf)) {}
 
+    // Called as each case ends: its index, exit code and wall time in seconds.
+    using finishedFn = std::function<void(int caseIndex, int exitCode, double seconds)>;
+    void onFinished(finishedFn report) { m_finished = std::move(report); }
+
     // Runs the cases, in the order given, and returns every failed one, sorted.
     std::vector<outcome> run(const std::vector<int>& cases, int jobs) const;
 
@@ -32,6 +37,7 @@ private:
 
     std::function<std::vector<std::string>(int)> m_arguments;
     std::function<std::string(int)> m_logOf;
+    finishedFn m_finished;
 };
 
 }  // namespace kelva

@@ -14,6 +14,7 @@
 #include "campaign/campaignReport.h"
 #include "campaign/campaignTables.h"
 #include "campaign/caseFingerprint.h"
+#include "campaign/caseProgress.h"
 #include "campaign/caseScheduler.h"
 #include "commands/caseRunner.h"
 #include "input/printer.h"
@@ -72,8 +73,12 @@ public:
                   << caseCount() - static_cast<int>(stale.size()) << " up to date, " << stale.size()
                   << " to run, " << jobs << " at once." << std::endl;
         for (const int k : stale) fs::create_directories(m_file.caseFolder(k));
-        const caseScheduler scheduler([&](int k) { return childArguments(k); },
-                                      [&](int k) { return m_file.caseFolder(k) + "/log.txt"; });
+        caseScheduler scheduler([&](int k) { return childArguments(k); },
+                                [&](int k) { return m_file.caseFolder(k) + "/log.txt"; });
+        caseProgress progress(static_cast<int>(stale.size()), jobs);
+        scheduler.onFinished([&](int k, int exitCode, double seconds) {
+            std::cout << progress.finished(m_file.cases()[k].name, exitCode, seconds) << std::endl;
+        });
         const std::vector<caseScheduler::outcome> failed = scheduler.run(stale, jobs);
         if (!failed.empty()) {
             for (const caseScheduler::outcome& f : failed)

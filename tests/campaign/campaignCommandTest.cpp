@@ -10,6 +10,9 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "campaign/campaignCase.h"
@@ -179,6 +182,28 @@ TEST_F(handComputedCampaign, envelopeAndACasesOwnRangeTableAgreeOnTimeLabels) {
     EXPECT_EQ(readText(c.output("cases/B/cable1_range.dat")), readText(c.dir.file("B/processed/cable1_range.dat")));
 }
 
+// Through a pipe: one line per case as it finishes, numbered in that order,
+// with the estimate of the time left, then the merge's own line.
+TEST_F(handComputedCampaign, saysEachCaseAsItFinishes) {
+    const runResult r = c.run({"-range", "-j", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> lines;
+    std::istringstream in(r.output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u) << r.output;
+    EXPECT_EQ(lines[0], "Campaign " + c.campaignFile() + ": 3 cases, 0 up to date, 3 to run, 2 at once.");
+    std::set<std::string> names;
+    for (int k = 1; k <= 3; ++k) {
+        const std::regex line("\\[" + std::to_string(k) + "/3\\] ([ABC]): done in [0-9]+\\.[0-9] s; " +
+                              (k < 3 ? std::string("about [0-9]+ s left") : std::string("none left")));
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(lines[k], match, line)) << lines[k];
+        names.insert(match[1]);
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(lines[4].rfind("Merged 3 cases in ", 0), 0u) << lines[4];
+}
+
 // Campaign folders are often shared: a link someone left under an output's
 // name is replaced by the file, and what it pointed to stays as it was.
 TEST_F(handComputedCampaign, aLinkUnderAnOutputNameIsReplacedNotWrittenThrough) {
@@ -312,7 +337,8 @@ TEST_F(fiveCases, aFailedCaseIsNamedAndNothingIsMerged) {
     writeText(c.campaignFile(), readText(c.campaignFile()) + "norecords norecords 1 hs2\nempty empty 1 hs2\n");
     const runResult r = c.run({"-range", "-j", "2"});
     EXPECT_EQ(r.exitCode, 1);
-    for (const char* failed : {"Case 5 (norecords) failed with exit code 1", "Case 6 (empty) failed with exit code 1"})
+    for (const char* failed : {"Case 5 (norecords) failed with exit code 1", "Case 6 (empty) failed with exit code 1",
+                               "] norecords: failed with exit code 1 after ", "] empty: failed with exit code 1 after "})
         EXPECT_NE(r.output.find(failed), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(c.output("report.html")));
     EXPECT_NE(readText(c.output("cases/norecords/log.txt")).find("Could not read record"), std::string::npos);

@@ -135,6 +135,26 @@ TEST_P(progressLineTest, onlyOnATerminalAndOnlyForLongWalks) {
     EXPECT_EQ(result.err.substr(result.err.size() - last.size()), last);
 }
 
+// Every walk draws the same line: the XDMF series and the statistics walk too.
+TEST(progressLine, drawnByEveryWalk) {
+    resultsFolder f;
+    f.times.clear();
+    for (int i = 0; i < storedTimes; ++i) f.times.push_back(step * i);
+    f.cables[0].mesh = {storedElement{1, 0, 0}};
+    const commandCase c(f);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-xdmf"}, {"-range", "-fatigue", "-area", "1e-4"}}) {
+        std::vector<std::string> args = {c.dir.str()};
+        args.insert(args.end(), options.begin(), options.end());
+        const capturedRun result = runWithStderr(args, true);
+        EXPECT_EQ(result.exitCode, 0) << result.out;
+        EXPECT_EQ(result.err.rfind(lineOf(0, storedTimes, 0.0, 0), 0), 0u) << options[0] << ": " << result.err;
+        const std::string last = lineOf(storedTimes - 1, storedTimes, step * (storedTimes - 1), 100) + "\r\033[K";
+        ASSERT_GE(result.err.size(), last.size()) << options[0];
+        EXPECT_EQ(result.err.substr(result.err.size() - last.size()), last) << options[0];
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     walks, progressLineTest,
     ::testing::Values(progressCase{"everyStoredTime", {}, true, storedTimes, step*(storedTimes - 1)},
