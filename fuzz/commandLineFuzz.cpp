@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "frontend/commandLine.h"
-#include "frontend/kelvaPost.h"
 #include "commands/timeKeeper.h"
+#include "frontend/kelvaPost.h"
+#include "options/argumentList.h"
+#include "options/listText.h"
+#include "options/runOptions.h"
 #include "fuzzSupport.h"
 #include "input/reader.h"
 
