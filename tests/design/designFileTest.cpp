@@ -1,0 +1,110 @@
+#include "design/designFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/testSupport.h"
+
+namespace kelva {
+namespace {
+
+using test::tempFolder;
+using test::writeText;
+
+designFile readText(const tempFolder& dir, const std::string& text) {
+    writeText(dir.file("design.txt"), text);
+    return designFile::read(dir.file("design.txt"));
+}
+
+// MBS = c d^2 (44 - 0.08 d) kN, d in mm: each grade at 84 mm, worked by hand.
+TEST(designFile, chainStrengthOfEveryGrade) {
+    const double d = 84.0, k = d * d * (44.0 - 0.08 * d) * 1000.0;  // 7056 * 37.28 kN
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"R3", 0.0223 * k}, {"R3S", 0.0249 * k}, {"R4", 0.0274 * k}, {"R4S", 0.0304 * k}, {"R5", 0.0320 * k}};
+    tempFolder dir("kelva_design");
+    for (const auto& [grade, mbs] : expected) {
+        const designFile f = readText(dir, "line cable1 chain " + grade + " 0.084\nuls 1.1 1.5\n");
+        EXPECT_NEAR(f.mbs("cable1"), mbs, 1e-9 * mbs) << grade;
+    }
+    EXPECT_NEAR(designFile::chainMBS(0.0274, 0.084), 0.0274 * 7056 * 37.28 * 1000.0, 1e-3);
+}
+
+TEST(designFile, readsEveryStatementWithCommentsAndBlankLines) {
+    tempFolder dir("kelva_design");
+    const designFile f = readText(dir,
+                                  "\xEF\xBB\xBF% factors of our design basis\n\n"
+                                  "line cable1 chain R4 0.084   # fairlead chain\n"
+                                  "line cable2 mbs 6.5e6\n"
+                                  "uls 1.1 1.5\nals 1.0 1.1\ncapacity 0.95\nfls 10 25\nstate broken als\n");
+    EXPECT_EQ(f.mbs("cable2"), 6.5e6);
+    EXPECT_DOUBLE_EQ(f.strength("cable2"), 0.95 * 6.5e6);
+    ASSERT_TRUE(f.uls() && f.als() && f.fls());
+    EXPECT_EQ(f.uls()->mean, 1.1);
+    EXPECT_EQ(f.als()->dynamic, 1.1);
+    EXPECT_EQ(f.fls()->years, 25.0);
+    EXPECT_EQ(f.stateOf("broken"), "als");
+    EXPECT_EQ(f.stateOf("intact"), "uls");
+    // T_d = 1.1 * 2e6 + 1.5 * (3e6 - 2e6)
+    EXPECT_DOUBLE_EQ(designFile::designTension(*f.uls(), 2e6, 3e6), 3.7e6);
+}
+
+// Every fault names the file, line and column, and ends the run.
+TEST(designFile, everyFaultNamesFileLineAndColumn) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"uls 1.1 1.5\nline cable1 chain R6 0.084\n", "2:19: unknown chain grade \"R6\" (known: R3, R3S, R4, R4S, R5)"},
+        {"uls 1.1 1.5\nuls 1.0 1.5\n", "2:1: the statement uls is repeated"},
+        {"line cable1 mbs 1e6\nline cable1 mbs 2e6\n", "2:6: cable cable1 has a line already (line 1)"},
+        {"uls 1.1 0\n", "1:9: gammaDyn must be a finite number above 0, not \"0\""},
+        {"uls 1.1 0x2\n", "1:9: gammaDyn must be a finite number above 0, not \"0x2\""},
+        {"capacity nan\n", "1:10: the capacity factor must be a finite number above 0, not \"nan\""},
+        {"uls 1.1\n", "1:8: expected uls <gammaMean> <gammaDyn>"},
+        {"fls 10 25 years\n", "1:11: unexpected \"years\" after fls <dff> <years>"},
+        {"state broken sls\n", "1:14: the limit state must be uls or als, not \"sls\""},
+        {"  ultimate 1 2\n", "1:3: unknown statement \"ultimate\" (expected line, uls, als, capacity, fls or state)"},
+        {"line cable1 wire 1e6\n", "1:13: expected line <cable> chain <grade> <d> or line <cable> mbs <N>"},
+    };
+    for (const auto& [text, where] : cases) {
+        tempFolder dir("kelva_design");
+        const auto r = test::runInChild([&] { readText(dir, text); });
+        EXPECT_EQ(r.exitCode, 1) << text;
+        EXPECT_EQ(r.output, "FATAL ERROR: " + dir.file("design.txt") + ":" + where + ". Exiting kelvaPost.x\n");
+    }
+}
+
+TEST(designFile, checksAgainstTheCablesGroupsAndCommands) {
+    tempFolder dir("kelva_design");
+    const std::string path = dir.file("design.txt");
+    const struct {
+        std::string text;
+        std::function<void(const designFile&)> check;
+        std::string message;
+    } cases[] = {
+        {"uls 1 1\nline cable1 mbs 1e6\n", [](const designFile& f) { f.requireCables({"cable1", "cable2"}); },
+         path + ": no line statement for cable cable2 (line cable2 chain <grade> <d>, or line cable2 mbs <N>)"},
+        {"uls 1 1\nline cable9 mbs 1e6\n", [](const designFile& f) { f.requireCables({"cable1"}); },
+         path + ":2:6: there is no cable cable9 in the results"},
+        {"state storm als\n", [](const designFile& f) { f.requireGroups({"calm"}); },
+         path + ":1:7: there is no group storm in the campaign"},
+        {"capacity 1\n", [](const designFile& f) { f.requireStatements(false); },
+         path + ": no uls or als statement; a design check needs the partial factors of a limit state"},
+        {"als 1 1\n", [](const designFile& f) { f.requireStatements(true); },
+         path + ": no fls statement; the fatigue check needs fls <dff> <years>"},
+    };
+    for (const auto& k : cases) {
+        const auto r = test::runInChild([&] { k.check(readText(dir, k.text)); });
+        EXPECT_EQ(r.exitCode, 1) << k.text;
+        EXPECT_EQ(r.output, "FATAL ERROR: " + k.message + ". Exiting kelvaPost.x\n");
+    }
+    const auto fine = test::runInChild([&] {
+        const designFile f = readText(dir, "als 1 1\nfls 3 20\nline cable1 mbs 1e6\nstate calm als\n");
+        f.requireCables({"cable1"});
+        f.requireGroups({"calm", "storm"});
+        f.requireStatements(true);
+    });
+    EXPECT_EQ(fine.exitCode, 0) << fine.output;
+}
+
+}  // namespace
+}  // namespace kelva
