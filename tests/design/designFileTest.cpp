@@ -65,11 +65,11 @@ TEST(designFile, everyFaultNamesFileLineAndColumn) {
         {"  ultimate 1 2\n", "1:3: unknown statement \"ultimate\" (expected line, uls, als, capacity, fls or state)"},
         {"line cable1 wire 1e6\n", "1:13: expected line <cable> chain <grade> <d> or line <cable> mbs <N>"},
     };
-    for (const auto& [text, where] : cases) {
+    for (const auto& k : cases) {
         tempFolder dir("kelva_design");
-        const auto r = test::runInChild([&] { readText(dir, text); });
-        EXPECT_EQ(r.exitCode, 1) << text;
-        EXPECT_EQ(r.output, "FATAL ERROR: " + dir.file("design.txt") + ":" + where + ". Exiting kelvaPost.x\n");
+        const auto r = test::runInChild([&] { readText(dir, k.first); });
+        EXPECT_EQ(r.exitCode, 1) << k.first;
+        EXPECT_EQ(r.output, "FATAL ERROR: " + dir.file("design.txt") + ":" + k.second + ". Exiting kelvaPost.x\n");
     }
 }
 
