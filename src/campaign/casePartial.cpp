@@ -130,7 +130,7 @@ void casePartial::addRanges(const std::vector<rangeStatistics>& ranges) {
         lastTime = ranges.front().lastTime();
     }
     for (const rangeStatistics& r : ranges) {
-        cablePartial c{r.cableName(), r.startVertex(), r.endVertex(), r.arcLength(), {}, {}};
+        cablePartial c{r.cableName(), r.startVertex(), r.endVertex(), r.arcLength(), {}, {}, {}};
         for (int j = 0; j < r.points(); ++j) c.tension.push_back(r.at(rangeStatistics::tension, j));
         cables.push_back(std::move(c));
     }
