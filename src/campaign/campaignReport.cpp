@@ -156,6 +156,7 @@ std::string campaignReport::html() const {
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         out += inlineSvg(graphs.envelope(c), ++graph);
         if (m_merge.hasFatigue()) out += inlineSvg(graphs.life(c), ++graph);
+        if (m_merge.hasStats()) out += inlineSvg(graphs.stats(c), ++graph);
     }
     return out + casesTable() + "</body>\n</html>\n";
 }
@@ -165,6 +166,7 @@ void campaignReport::writeAll(const std::string& folder) const {
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         outputFile::writeText(folder + "/" + c.name + "_envelope.svg", graphs.envelope(c));
         if (m_merge.hasFatigue()) outputFile::writeText(folder + "/" + c.name + "_life.svg", graphs.life(c));
+        if (m_merge.hasStats()) outputFile::writeText(folder + "/" + c.name + "_stats.svg", graphs.stats(c));
     }
     outputFile::writeText(folder + "/report.html", html());
 }
