@@ -3,7 +3,7 @@
 // of order 4 in 3 dimensions, 5000 stored times by default), once binary and
 // once text with the same data, and measures on each, as whole processes:
 //   -print (all variables, every stored time), -print -var (1), -vtk, -xdmf, -range,
-//   -range -fatigue (the two statistics in one walk),
+//   -range -fatigue (the two statistics in one walk), -range -fatigue -stats (all three in one walk),
 //   -print -dt <stored step>, -print -timeList <every stored time>,
 //   binary: a floor program that only reads the same records and writes as
 //   many values with the same conversion,
@@ -58,6 +58,7 @@ constexpr double printFormTarget = 1.5;   // -print (all variables) on the text 
 constexpr double parseFloorTarget = 1.5;  // text -range against reading and converting its numbers
 constexpr double xdmfTarget = 1.0;        // -xdmf against -vtk on the same times
 constexpr double oneWalkTarget = 1.15;    // -range -fatigue (one walk) against -range alone
+constexpr double threeInOneWalkTarget = 1.3;  // -range -fatigue -stats (one walk) against -range alone
 
 struct options {
     int times = 5000;
@@ -397,7 +398,9 @@ void addCommands(const options& o, const resultsFolder& folder, const std::strin
     add("-vtk", kelva({"-vtk"}));
     add("-xdmf", kelva({"-xdmf"}));
     add("-range", kelva({"-range"}));
+    // After -range -fatigue: the figures are found by the start of their names.
     add("-range -fatigue", kelva({"-range", "-fatigue", "-diameter", "0.1"}));
+    add("-range -fatigue -stats", kelva({"-range", "-fatigue", "-stats", "-diameter", "0.1"}));
     runProcess({exe, folder.folder, "-print"}, log);
     reportOutputSizes(folder.folder, log);
     std::vector<std::string> cables;
@@ -442,6 +445,10 @@ void judge(const std::vector<figure>& figures, verdicts& v) {
         if (const figure* both = find(form + ": -range -fatigue"))
             v.ratio(form + ": -range -fatigue / -range (one walk)", pairedRatio(*both, *find(form + ": -range")),
                     oneWalkTarget);
+    for (const std::string form : {"binary", "text"})
+        if (const figure* all = find(form + ": -range -fatigue -stats"))
+            v.ratio(form + ": -range -fatigue -stats / -range (one walk)", pairedRatio(*all, *find(form + ": -range")),
+                    threeInOneWalkTarget);
     for (const std::string form : {"binary", "text"})
         if (const figure* xdmf = find(form + ": -xdmf"))
             v.ratio(form + ": -xdmf / -vtk", pairedRatio(*xdmf, *find(form + ": -vtk")), xdmfTarget);

@@ -4,7 +4,7 @@
 # copy of the shipped example results folder (examples/mooring), in
 # build/example. Then generates the ten-minute example with irregular fairlead
 # motion (too large to ship) in build/example-irregular and runs -range and
-# -fatigue on it.
+# -fatigue and -stats on it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
@@ -18,6 +18,6 @@ echo
 rm -rf "$here/build/example-irregular"
 "$here/build/tools/makeExample" "$here/build/example-irregular" irregular 2024
 # Studless chain of 70 mm nominal diameter (about 100 kg/m, as the case's lines).
-"$here/build/kelvaPost.x" "$here/build/example-irregular" -range -fatigue -diameter 0.07
+"$here/build/kelvaPost.x" "$here/build/example-irregular" -range -fatigue -stats -diameter 0.07
 echo
-echo "Fatigue tables and graphs in $here/build/example-irregular/processed"
+echo "Fatigue and short-term statistics tables and graphs in $here/build/example-irregular/processed"

@@ -12,6 +12,7 @@ PARTIAL_MAGIC = "kelvaPost partial results 1"
 PARTIAL_TENSION = ("s[m]", "samples", "nanCount", "Tmean[N]", "sumOfSquares", "Tmin[N]", "tTmin[s]", "Tmax[N]",
                    "tTmax[s]")
 PARTIAL_FATIGUE = ("damage", "poweredRanges", "cycles", "maxRange[N]")
+PARTIAL_STATS = ("mean[N]", "std[N]", "MPM[N]", "max[N]")
 # Columns that say where a row comes from, put first in this order.
 LABELS = ("case", "cable", "group")
 
@@ -20,12 +21,13 @@ def read_campaign(folder):
     """{kind: DataFrame} of the campaign output folder.
 
     Merged tables: "envelope" and "fatigue" (<cable>_<kind>.dat) with a column
-    cable; "pooled" and "extremes" (<cable>_<kind>_<group>.dat) with columns
+    cable; "pooled", "extremes" and "stats" (<cable>_<kind>_<group>.dat) with columns
     cable and group; "campaign_ends", whose rows name their cable and end.
     Per case: "partial", every case's partial results (cases/<case>/partial.txt)
     with columns case and cable, one row per point, the tension statistics as
     -range has them (Tstd divided by the count) and, after -fatigue, the Miner
-    damage, sum of n * dT^m, cycles and largest range; any table a case folder
+    damage, sum of n * dT^m, cycles and largest range, and after -stats the
+    mean, std, MPM and max of the short-term statistics; any table a case folder
     holds (cases/<case>/<cable>_<kind>.dat) under "case_<kind>", with columns
     case and cable, apart from the merged tables of the same name.
     df.attrs["headers"] maps each file read to its header lines.
@@ -68,9 +70,16 @@ def read_partial(path):
                          % (path, lines[:1], PARTIAL_MAGIC))
     fingerprint = int(lines[1].split()[1])
     words = " ".join(lines[2 + fingerprint:]).split()
-    _, count, first, last, _, fatigue, _, cables = words[:8]
-    names = PARTIAL_TENSION + (PARTIAL_FATIGUE if fatigue == "1" else ())
-    at = 8
+    _, count, first, last, _, fatigue = words[:6]
+    at = 6
+    # Files written before -stats have no stats line.
+    stats = "0"
+    if words[at] == "stats":
+        stats = words[at + 1]
+        at += 2
+    cables = words[at + 1]
+    at += 2
+    names = PARTIAL_TENSION + (PARTIAL_FATIGUE if fatigue == "1" else ()) + (PARTIAL_STATS if stats == "1" else ())
     rows = []
     for _ in range(int(cables)):
         if words[at] != "cable":

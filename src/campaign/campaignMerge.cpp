@@ -1,6 +1,7 @@
 #include "campaign/campaignMerge.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "campaign/campaignFile.h"
 #include "input/printer.h"
@@ -11,9 +12,12 @@ namespace kelva {
 campaignMerge::campaignMerge(const campaignFile& file, const std::vector<casePartial>& partials) : m_file(file) {
     m_hasFatigue = !partials.empty() && std::all_of(partials.begin(), partials.end(),
                                                     [](const casePartial& p) { return p.hasFatigue; });
+    m_hasStats = !partials.empty() &&
+                 std::all_of(partials.begin(), partials.end(), [](const casePartial& p) { return p.hasStats; });
     for (std::size_t k = 0; k < partials.size(); ++k)
         for (const cablePartial& c : partials[k].cables) addCase(static_cast<int>(k), c, partials[k].duration());
     fitGroups(partials);
+    averageStats();
 }
 
 const std::string& campaignMerge::caseName(int k) const { return m_file.cases().at(k).name; }
@@ -56,10 +60,12 @@ void campaignMerge::addCase(int k, const cablePartial& c, double duration) {
     const campaignCase& info = m_file.cases()[k];
     auto group = std::find_if(f.groups.begin(), f.groups.end(), [&](const groupFigures& g) { return g.group == info.group; });
     if (group == f.groups.end()) {
-        f.groups.push_back({info.group, 0, std::vector<rangeStatistics::accumulator>(c.points()), {}});
+        f.groups.push_back({info.group, 0, std::vector<rangeStatistics::accumulator>(c.points()), {}, {}});
         group = f.groups.end() - 1;
+        if (m_hasStats) group->stats.resize(c.points());
     }
     ++group->cases;
+    if (m_hasStats) addStats(group->stats, c);
     for (int j = 0; j < c.points(); ++j) {
         const rangeStatistics::accumulator& a = c.tension[j];
         group->pooled[j] = pooledStatistics::combine(group->pooled[j], a);
@@ -75,6 +81,32 @@ void campaignMerge::addCase(int k, const cablePartial& c, double duration) {
             f.topCase[j] = k;
         }
     }
+}
+
+// Sums in campaign line order, so the averages do not depend on which case finished first.
+void campaignMerge::addStats(std::vector<campaignFigures::seedAverage>& sums, const cablePartial& c) {
+    for (int j = 0; j < c.points(); ++j) {
+        const statsPartial& s = c.stats[j];
+        if (std::isnan(s.mean)) continue;  // no values at this point in this seed
+        campaignFigures::seedAverage& a = sums[j];
+        a.max = a.seeds == 0 ? s.max : std::max(a.max, s.max);
+        ++a.seeds;
+        a.mean += s.mean;
+        a.std += s.std;
+        a.mpm += s.mpm;
+    }
+}
+
+void campaignMerge::averageStats() {
+    for (cableFigures& f : m_cables)
+        for (groupFigures& g : f.groups)
+            for (campaignFigures::seedAverage& a : g.stats) {
+                const double n = a.seeds;  // 0 gives NaN: no seed had values here
+                a.mean /= n;
+                a.std /= n;
+                a.mpm /= n;
+                if (a.seeds == 0) a.max = a.mean;
+            }
 }
 
 void campaignMerge::fitGroups(const std::vector<casePartial>& partials) {

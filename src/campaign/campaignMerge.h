@@ -3,8 +3,8 @@
 // in which cases finished: per cable and point the tension envelope with the
 // case and time of each extreme, the annual fatigue damage weighted by each
 // case's hours per year and its top contributor, per group the pooled
-// tension statistics and, for groups of at least two seeds, the Gumbel fit of
-// the seeds' maxima. A cable missing from some cases (a broken line) is
+// tension statistics, for groups of at least two seeds the Gumbel fit of the
+// seeds' maxima, and with -stats the seeds' average short-term figures. A cable missing from some cases (a broken line) is
 // merged over the cases that hold it.
 #pragma once
 
@@ -32,6 +32,7 @@ public:
 
     const std::vector<cableFigures>& cables() const { return m_cables; }
     bool hasFatigue() const { return m_hasFatigue; }
+    bool hasStats() const { return m_hasStats; }
     const std::string& caseName(int k) const;
     // D * 3600 * hours / duration: the damage of a year of the case's condition.
     static double annualShare(double damage, double hours, double duration);
@@ -40,9 +41,12 @@ private:
     void addCase(int k, const cablePartial& c, double duration);
     cableFigures& cableNamed(const cablePartial& c, int k);
     void fitGroups(const std::vector<casePartial>& partials);
+    static void addStats(std::vector<campaignFigures::seedAverage>& sums, const cablePartial& c);
+    void averageStats();
 
     const campaignFile& m_file;
     bool m_hasFatigue = false;
+    bool m_hasStats = false;
     std::vector<cableFigures> m_cables;
     std::vector<std::vector<double>> m_shares;  // scratch: per cable, the largest share at each point
 };

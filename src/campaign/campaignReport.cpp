@@ -116,6 +116,27 @@ std::string campaignReport::extremesTable() const {
     return out + "</table>\n";
 }
 
+std::string campaignReport::statsTable() const {
+    if (!m_merge.hasStats()) return "";
+    std::string out = "<h2>Short-term most probable maximum per condition</h2>\n"
+                      "<p>Mean over the seeds of each condition of the most probable maximum of the target duration "
+                      "from the Weibull fit of each seed's peaks; shown at the point of the line where it is "
+                      "largest.</p>\n<table id=\"statsTable\">\n" +
+                      head({"line", "condition", "seeds", "MPM [N]", "mean [N]", "std [N]", "max [N]", "s [m]"});
+    for (const campaignMerge::cableFigures& c : m_merge.cables()) {
+        for (const campaignMerge::groupFigures& g : c.groups) {
+            int j = -1;
+            for (int i = 0; i < static_cast<int>(g.stats.size()); ++i)
+                if (std::isfinite(g.stats[i].mpm) && (j < 0 || g.stats[i].mpm > g.stats[j].mpm)) j = i;
+            if (j < 0) continue;
+            const campaignFigures::seedAverage& a = g.stats[j];
+            out += row({esc(c.name), esc(g.group), std::to_string(a.seeds), num(a.mpm), num(a.mean), num(a.std),
+                        num(a.max), num(c.arcLength[j])});
+        }
+    }
+    return out + "</table>\n";
+}
+
 std::string campaignReport::casesTable() const {
     std::string out = "<h2>Cases</h2>\n<table id=\"casesTable\">\n" + head({"case", "condition", "hours per year"});
     for (const campaignCase& c : m_file.cases()) out += row({esc(c.name), esc(c.group), num(c.hours)});
@@ -128,13 +149,14 @@ std::string campaignReport::html() const {
                       esc(name) + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n<h1>Campaign " + esc(name) +
                       "</h1>\n<p>" + std::to_string(m_file.cases().size()) + " cases in " +
                       std::to_string(m_file.groups().size()) + " conditions.</p>\n";
-    out += tensionTable() + lifeTable() + extremesTable();
+    out += tensionTable() + lifeTable() + extremesTable() + statsTable();
     out += "<h2>Graphs</h2>\n";
     const campaignGraph graphs = graphsOf(m_file);
     int graph = 0;
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         out += inlineSvg(graphs.envelope(c), ++graph);
         if (m_merge.hasFatigue()) out += inlineSvg(graphs.life(c), ++graph);
+        if (m_merge.hasStats()) out += inlineSvg(graphs.stats(c), ++graph);
     }
     return out + casesTable() + "</body>\n</html>\n";
 }
@@ -144,6 +166,7 @@ void campaignReport::writeAll(const std::string& folder) const {
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         outputFile::writeText(folder + "/" + c.name + "_envelope.svg", graphs.envelope(c));
         if (m_merge.hasFatigue()) outputFile::writeText(folder + "/" + c.name + "_life.svg", graphs.life(c));
+        if (m_merge.hasStats()) outputFile::writeText(folder + "/" + c.name + "_stats.svg", graphs.stats(c));
     }
     outputFile::writeText(folder + "/report.html", html());
 }

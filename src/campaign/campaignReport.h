@@ -2,6 +2,7 @@
 // page (graphs inline, no scripts, no links out) that a designer can send on,
 // with per line the largest tension and its case, point and time, the
 // shortest fatigue life with its point and top case, the most probable
+// maximum of every condition, with -stats the short-term most probable
 // maximum of every condition, the cases and every graph.
 #pragma once
 
@@ -23,6 +24,7 @@ private:
     std::string tensionTable() const;
     std::string lifeTable() const;
     std::string extremesTable() const;
+    std::string statsTable() const;
     std::string casesTable() const;
 
     const campaignFile& m_file;

@@ -81,6 +81,18 @@ std::string campaignTables::extremes(const campaignMerge::cableFigures& c,
     return out;
 }
 
+std::string campaignTables::stats(const campaignMerge::cableFigures& c, const campaignMerge::groupFigures& g) const {
+    std::string out = cableHeader(m_file, c, "short-term statistics averaged over the seeds of group " + g.group);
+    out += "% mean, std and MPM: the mean over the seeds (NaN where a seed's is NaN); max: the largest of the seeds\n";
+    out += "% s[m]\tseeds\tmean[N]\tstd[N]\tMPM[N]\tmax[N]\n";
+    for (int j = 0; j < c.points(); ++j) {
+        const campaignFigures::seedAverage& a = g.stats[j];
+        out += number(c.arcLength[j]) + "\t" + std::to_string(a.seeds) + "\t" + number(a.mean) + "\t" +
+               number(a.std) + "\t" + number(a.mpm) + "\t" + number(a.max) + "\n";
+    }
+    return out;
+}
+
 std::string campaignTables::ends() const {
     const bool fatigue = m_merge.hasFatigue();
     std::string out = "% Cable ends over every case of campaign " + campaignName(m_file) + "\n";
@@ -115,6 +127,7 @@ void campaignTables::writeAll(const std::string& folder) const {
         for (const campaignMerge::groupFigures& g : c.groups) {
             outputFile::writeText(prefix + "_pooled_" + g.group + ".dat", pooled(c, g));
             if (!g.extremes.empty()) outputFile::writeText(prefix + "_extremes_" + g.group + ".dat", extremes(c, g));
+            if (!g.stats.empty()) outputFile::writeText(prefix + "_stats_" + g.group + ".dat", stats(c, g));
         }
     }
     outputFile::writeText(folder + "/campaign_ends.dat", ends());

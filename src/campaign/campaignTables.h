@@ -19,6 +19,8 @@ public:
     std::string fatigue(const campaignMerge::cableFigures& c) const;
     std::string pooled(const campaignMerge::cableFigures& c, const campaignMerge::groupFigures& g) const;
     std::string extremes(const campaignMerge::cableFigures& c, const campaignMerge::groupFigures& g) const;
+    // The seeds' average short-term figures of a group (with -stats).
+    std::string stats(const campaignMerge::cableFigures& c, const campaignMerge::groupFigures& g) const;
     std::string ends() const;
 
     // Table spelling of a number: NaN for a missing value, inf for an endless life.

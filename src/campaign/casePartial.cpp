@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "statistics/fatigueStatistics.h"
+#include "statistics/shortTermStatistics.h"
 #include "output/outputFile.h"
 
 namespace kelva {
@@ -46,7 +47,7 @@ private:
     std::istream& m_in;
 };
 
-void writePoint(std::ostream& out, const cablePartial& c, int j, bool fatigue) {
+void writePoint(std::ostream& out, const cablePartial& c, int j, bool fatigue, bool stats) {
     const rangeStatistics::accumulator& a = c.tension[j];
     out << hex(c.arcLength[j]) << ' ' << a.count << ' ' << a.nanCount << ' ' << hex(a.mean) << ' '
         << hex(a.sumOfSquares) << ' ' << hex(a.minimum) << ' ' << hex(a.timeOfMinimum) << ' ' << hex(a.maximum)
@@ -55,10 +56,14 @@ void writePoint(std::ostream& out, const cablePartial& c, int j, bool fatigue) {
         const fatiguePartial& f = c.fatigue[j];
         out << ' ' << hex(f.damage) << ' ' << hex(f.poweredRanges) << ' ' << hex(f.cycles) << ' ' << hex(f.maxRange);
     }
+    if (stats) {
+        const statsPartial& s = c.stats[j];
+        out << ' ' << hex(s.mean) << ' ' << hex(s.std) << ' ' << hex(s.mpm) << ' ' << hex(s.max);
+    }
     out << '\n';
 }
 
-bool readCable(tokens& in, cablePartial& c, bool fatigue) {
+bool readCable(tokens& in, cablePartial& c, bool fatigue, bool stats) {
     in.expect("cable");
     c.name = in.word();
     c.startVertex = static_cast<int>(in.integer());
@@ -77,13 +82,22 @@ bool readCable(tokens& in, cablePartial& c, bool fatigue) {
         a.maximum = in.number();
         a.timeOfMaximum = in.number();
         c.tension.push_back(a);
-        if (!fatigue) continue;
-        fatiguePartial f;
-        f.damage = in.number();
-        f.poweredRanges = in.number();
-        f.cycles = in.number();
-        f.maxRange = in.number();
-        c.fatigue.push_back(f);
+        if (fatigue) {
+            fatiguePartial f;
+            f.damage = in.number();
+            f.poweredRanges = in.number();
+            f.cycles = in.number();
+            f.maxRange = in.number();
+            c.fatigue.push_back(f);
+        }
+        if (stats) {
+            statsPartial s;
+            s.mean = in.number();
+            s.std = in.number();
+            s.mpm = in.number();
+            s.max = in.number();
+            c.stats.push_back(s);
+        }
     }
     return in.ok;
 }
@@ -116,7 +130,7 @@ void casePartial::addRanges(const std::vector<rangeStatistics>& ranges) {
         lastTime = ranges.front().lastTime();
     }
     for (const rangeStatistics& r : ranges) {
-        cablePartial c{r.cableName(), r.startVertex(), r.endVertex(), r.arcLength(), {}, {}};
+        cablePartial c{r.cableName(), r.startVertex(), r.endVertex(), r.arcLength(), {}, {}, {}};
         for (int j = 0; j < r.points(); ++j) c.tension.push_back(r.at(rangeStatistics::tension, j));
         cables.push_back(std::move(c));
     }
@@ -134,14 +148,21 @@ void casePartial::addFatigue(const std::vector<fatigueStatistics>& fatigue) {
     }
 }
 
+void casePartial::addStats(const std::vector<shortTermStatistics>& stats) {
+    hasStats = true;
+    for (std::size_t k = 0; k < stats.size() && k < cables.size(); ++k)
+        for (const shortTermStatistics::result& r : stats[k].results())
+            cables[k].stats.push_back({r.mean, r.std, r.mpm, r.max});
+}
+
 std::string casePartial::text() const {
     std::ostringstream out;
     out << magic << "\nfingerprint " << lineCount(fingerprint) << "\n" << fingerprint;
     out << "times " << times << ' ' << hex(firstTime) << ' ' << hex(lastTime) << "\nfatigue " << hasFatigue
-        << "\ncables " << cables.size() << "\n";
+        << "\nstats " << hasStats << "\ncables " << cables.size() << "\n";
     for (const cablePartial& c : cables) {
         out << "cable " << c.name << ' ' << c.startVertex << ' ' << c.endVertex << ' ' << c.points() << "\n";
-        for (int j = 0; j < c.points(); ++j) writePoint(out, c, j, hasFatigue);
+        for (int j = 0; j < c.points(); ++j) writePoint(out, c, j, hasFatigue, hasStats);
     }
     out << "end\n";
     return out.str();
@@ -160,11 +181,17 @@ std::optional<casePartial> casePartial::read(const std::string& path) {
     p.lastTime = t.number();
     t.expect("fatigue");
     p.hasFatigue = t.integer() != 0;
-    t.expect("cables");
+    // Files written before -stats have no stats line and read as without it.
+    std::string key = t.word();
+    if (key == "stats") {
+        p.hasStats = t.integer() != 0;
+        key = t.word();
+    }
+    if (key != "cables") t.ok = false;
     const long count = t.integer();
     for (long k = 0; k < count && t.ok; ++k) {
         cablePartial c;
-        if (readCable(t, c, p.hasFatigue)) p.cables.push_back(std::move(c));
+        if (readCable(t, c, p.hasFatigue, p.hasStats)) p.cables.push_back(std::move(c));
     }
     t.expect("end");
     if (!t.ok) return std::nullopt;

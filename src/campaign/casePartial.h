@@ -1,6 +1,7 @@
 // The mergeable partial results of one case: per cable and point the running
 // tension statistics (count, mean, sum of squared deviations, extremes and
-// their times) and, with fatigue, the cycle sums and the damage, plus the
+// their times), with fatigue the cycle sums and the damage, with -stats the
+// mean, std, most probable maximum and maximum, plus the
 // run's times. Stored as text with every double in hexadecimal floating
 // form, so that reading gives back exactly the bits that were written; the
 // file starts with the fingerprint it was made under and ends with a closing
@@ -17,6 +18,15 @@
 namespace kelva {
 
 class fatigueStatistics;
+class shortTermStatistics;
+
+// The figures of one point's short-term statistics a campaign merges.
+struct statsPartial {
+    double mean = 0.0;  // N
+    double std = 0.0;   // N
+    double mpm = 0.0;   // N, most probable maximum of the target duration
+    double max = 0.0;   // N
+};
 
 struct fatiguePartial {
     double damage = 0.0;
@@ -32,6 +42,7 @@ struct cablePartial {
     std::vector<double> arcLength;                         // m, per point
     std::vector<rangeStatistics::accumulator> tension;     // N, per point
     std::vector<fatiguePartial> fatigue;                   // per point; empty without fatigue
+    std::vector<statsPartial> stats;                       // per point; empty without -stats
     int points() const { return static_cast<int>(arcLength.size()); }
 };
 
@@ -41,6 +52,7 @@ struct casePartial {
     double firstTime = 0.0;
     double lastTime = 0.0;
     bool hasFatigue = false;
+    bool hasStats = false;
     std::vector<cablePartial> cables;
 
     double duration() const { return lastTime - firstTime; }
@@ -49,6 +61,8 @@ struct casePartial {
     void addRanges(const std::vector<rangeStatistics>& ranges);
     // After addRanges: the fatigue sums of the same cables, in the same order.
     void addFatigue(const std::vector<fatigueStatistics>& fatigue);
+    // After addRanges: the short-term figures of the same cables, in the same order.
+    void addStats(const std::vector<shortTermStatistics>& stats);
 
     std::string text() const;
     // Written whole or not at all (a failure ends the run naming the file).

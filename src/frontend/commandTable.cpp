@@ -8,6 +8,7 @@
 #include "commands/folderContext.h"
 #include "commands/rangeCommand.h"
 #include "commands/statisticsWalk.h"
+#include "commands/statsCommand.h"
 #include "commands/xdmfCommand.h"
 #include "frontend/kelvaPost.h"
 #include "input/printer.h"
@@ -137,7 +138,10 @@ const std::vector<commandRow>& commandTable::rows() {
         {{"-fatigue", "-f", "",
           "write rainflow-counted fatigue damage, life and damage-equivalent loads into <resultFolder>/processed"},
          input::resultsFolder, nullptr, &fatigueCommand::make, false, true},
-        {{"-campaign", "", "", "the first argument is a campaign file: run -range and/or -fatigue on every case and merge them"},
+        {{"-stats", "-st", "",
+          "write short-term statistics and the most probable maximum of -duration into <resultFolder>/processed"},
+         input::resultsFolder, nullptr, &statsCommand::make},
+        {{"-campaign", "", "", "the first argument is a campaign file: run -range, -fatigue and/or -stats on every case and merge them"},
          input::campaignFile},
     };
     return table;

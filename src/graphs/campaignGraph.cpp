@@ -123,6 +123,48 @@ std::string campaignGraph::envelope(const campaignFigures::cableFigures& c) cons
     return out.str();
 }
 
+std::string campaignGraph::stats(const campaignFigures::cableFigures& c) const {
+    std::vector<std::vector<double>> mpm, maximum;  // per group with figures, kN
+    double high = 0.0;
+    for (const campaignFigures::groupFigures& g : c.groups) {
+        if (g.stats.empty()) continue;
+        mpm.emplace_back();
+        maximum.emplace_back();
+        for (const campaignFigures::seedAverage& a : g.stats) {
+            mpm.back().push_back(a.mpm * kiloNewton);
+            maximum.back().push_back(a.max * kiloNewton);
+            for (const double v : {mpm.back().back(), maximum.back().back()})
+                if (std::isfinite(v)) high = std::max(high, v);
+        }
+    }
+    plot p{arcLengthAxis(c.arcLength), 0.0, 1.0, false};
+    const plotAxis t = plotAxis::niceAxis(0.0, high > 0.0 ? high * 1.05 : 1.0, tensionTicks, true);
+    p.yLow = t.low;
+    p.yHigh = t.high;
+    std::ostringstream out;
+    sw::open(out);
+    sw::title(out, c.name + ": short-term most probable maximum per group",
+              "mean over the seeds of the MPM of the target duration (line) and the largest maximum (dashed)");
+    valueAxis tension{t.ticks, {}, "Tension (kN)", sw::labelStyle(), sw::valueTitleX};
+    for (const double v : t.ticks) tension.labels.push_back(sw::fixed(v, t.decimals));
+    axes(out, p, tension);
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::size_t k = 0;
+    for (const campaignFigures::groupFigures& g : c.groups) {
+        if (g.stats.empty()) continue;
+        const char* stroke = palette::groups[k % palette::groups.size()];
+        out << "<path class=\"mpm\" clip-path=\"url(#plotArea)\" fill=\"none\" stroke=\"" << stroke
+            << "\" stroke-width=\"2\" d=\"" << p.path(c.arcLength, mpm[k]) << "\"/>\n";
+        out << "<path class=\"maximum\" clip-path=\"url(#plotArea)\" fill=\"none\" stroke=\"" << stroke
+            << "\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\" d=\"" << p.path(c.arcLength, maximum[k]) << "\"/>\n";
+        entries.push_back({stroke, g.group});
+        ++k;
+    }
+    legend(out, entries);
+    sw::close(out);
+    return out.str();
+}
+
 std::string campaignGraph::life(const campaignFigures::cableFigures& c) const {
     std::vector<double> years(c.points());
     double shortest = std::numeric_limits<double>::infinity(), longest = 0.0;

@@ -2,7 +2,8 @@
 // tension envelope over every case (the band between the lowest and the
 // highest tension any case reached, with the most probable maximum of every
 // group of seeds as a line) and, with fatigue, the annual fatigue life along
-// the line on a logarithmic axis, shortest life marked.
+// the line on a logarithmic axis, shortest life marked, and with -stats the
+// short-term most probable maximum of every group.
 #pragma once
 
 #include <ostream>
@@ -21,6 +22,9 @@ public:
 
     std::string envelope(const campaignFigures::cableFigures& c) const;
     std::string life(const campaignFigures::cableFigures& c) const;
+    // With -stats: per group the seeds' mean MPM of the target duration as a
+    // line and the largest maximum of the seeds dashed, in the group's colour.
+    std::string stats(const campaignFigures::cableFigures& c) const;
 
 private:
     // A polyline through the points that have a value, broken where one is missing.

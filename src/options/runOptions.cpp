@@ -17,6 +17,7 @@ const std::vector<optionSpelling>& runOptions::shaping() {
         {"-diameter", "", "D", "nominal chain diameter in m for -fatigue; '<cable>=D' for one cable"},
         {"-area", "", "A", "nominal area in m^2 for -fatigue; '<cable>=A' for one cable"},
         {"-eqFrequency", "", "F", "frequency in Hz of the damage-equivalent load's cycles (default 1)"},
+        {"-duration", "", "SECONDS", "target duration in s of the -stats extreme estimate (default 10800)"},
         {"-j", "", "N", "-campaign: run N cases at once (default: the number of cores)"},
         {"-case", "", "K", "-campaign: compute only case K (0-based line order), e.g. in a Slurm array task"},
         {"-merge", "", "", "-campaign: only merge the cases' partial results"},
@@ -47,6 +48,7 @@ runOptions runOptions::parse(int argc, char** argv, const std::vector<optionSpel
     o.times = timeSelection::read(args);
     o.variables = args.value("-var");
     o.fatigue = fatigueOptions::read(args);
+    if (const auto d = args.value("-duration")) o.duration = numberText::positive("-duration", *d, "s");
     if (const auto j = args.value("-j")) o.jobs = numberText::wholeFrom("-j", *j, 1);
     if (const auto k = args.value("-case")) o.caseIndex = numberText::wholeFrom("-case", *k, 0);
     o.merge = args.has("-merge");

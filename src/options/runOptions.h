@@ -35,6 +35,7 @@ public:
     timeSelection times;
     std::optional<std::string> variables;  // the list given with -var
     fatigueOptions fatigue;
+    double duration = 10800.0;  // -duration: the target duration of the -stats extremes, s
 
     // The campaign's own options.
     std::optional<int> jobs;       // -j

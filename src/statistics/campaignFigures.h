@@ -2,7 +2,8 @@
 // campaign's merge makes them and its tables and graphs show them: per point
 // the tension envelope with the case and time of each extreme, the annual
 // fatigue damage and its top contributor, and per group of cases the pooled
-// tension statistics and the Gumbel fit of the seeds' maxima. Cases are
+// tension statistics, the Gumbel fit of the seeds' maxima and the seeds'
+// average short-term figures. Cases are
 // named by their index in the campaign file.
 #pragma once
 
@@ -21,11 +22,23 @@ struct campaignFigures {
         double time = 0.0;
     };
 
+    // The short-term figures of one point over the seeds of a group: the
+    // mean over the seeds of their mean, std and MPM (NaN when a seed's is),
+    // and the largest of their maxima.
+    struct seedAverage {
+        int seeds = 0;  // seeds with values at the point
+        double mean = 0.0;
+        double std = 0.0;
+        double mpm = 0.0;
+        double max = 0.0;
+    };
+
     struct groupFigures {
         std::string group;
         int cases = 0;                                     // holding the cable
         std::vector<rangeStatistics::accumulator> pooled;  // per point
         std::vector<gumbelFit> extremes;                   // per point; empty for a single case
+        std::vector<seedAverage> stats;                    // per point; empty without -stats
     };
 
     struct cableFigures {

@@ -93,6 +93,38 @@ TEST_F(handComputedCampaign, envelopeAnnualDamageAndGumbelFit) {
     EXPECT_EQ(ends[3], "2\t100\t5000\tB\t166.5\t0.00600601\t% cable1 end");
 }
 
+// Per point the mean over the seeds of mean and std, and the largest max. A:
+// mean 5000/3, std 942.809; B: mean 3200, std 1469.694; C: mean 2750, std
+// 1250. Too few peaks in any seed for a fit, so the MPM is NaN.
+TEST_F(handComputedCampaign, statsAverageTheSeedsOfEveryGroup) {
+    const runResult r = c.run({"-stats"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::exists(c.output("cases/A/cable1_stats.dat")));
+    EXPECT_TRUE(fs::exists(c.output("cases/C/stats_ends.dat")));
+    const double nan = std::nan("");
+    const struct {
+        const char* group;
+        std::vector<double> figures;  // seeds, mean, std, MPM, max
+    } groups[] = {{"g1", {2, (5000.0 / 3.0 + 3200.0) / 2.0, (942.809042 + 1469.693846) / 2.0, nan, 5000}},
+                  {"g2", {1, 2750, 1250, nan, 4000}}};
+    for (const auto& g : groups) {
+        const table stats = readTable(c.output(std::string("cable1_stats_") + g.group + ".dat"));
+        EXPECT_EQ(stats.header.back(), "% s[m]\tseeds\tmean[N]\tstd[N]\tMPM[N]\tmax[N]");
+        ASSERT_FALSE(stats.rows.empty());
+        for (const std::vector<double>& row : stats.rows) {
+            ASSERT_EQ(row.size(), 6u);
+            EXPECT_TRUE(std::isnan(row[4])) << g.group;
+            std::vector<double> known = row, expected = g.figures;
+            known.erase(known.begin() + 4);
+            expected.erase(expected.begin() + 3);
+            expected.insert(expected.begin(), row[0]);
+            expectRow(known, expected, g.group);
+        }
+    }
+    EXPECT_TRUE(fs::exists(c.output("cable1_stats.svg")));
+    EXPECT_NE(readText(c.output("report.html")).find("id=\"statsTable\""), std::string::npos);
+}
+
 TEST_F(handComputedCampaign, rangeAloneWritesNoFatigue) {
     ASSERT_EQ(c.run({"-range"}).exitCode, 0);
     EXPECT_TRUE(fs::exists(c.output("cable1_envelope.dat")));
@@ -270,10 +302,11 @@ protected:
 
 TEST_F(fiveCases, sameBytesForEveryJobCountAndForCasesAndMerge) {
     std::vector<std::string> options = fatigueOptions;
-    options.insert(options.end(), {"-j", "1"});
+    options.insert(options.end(), {"-stats", "-j", "1"});
     ASSERT_EQ(c.run(options).exitCode, 0);
     const auto reference = merged();
-    ASSERT_EQ(reference.size(), 10u);  // envelope, fatigue, 2 graphs, 2 pooled, 2 extremes, ends, report
+    // envelope, fatigue, 3 graphs, 2 pooled, 2 extremes, 2 stats, ends, report
+    ASSERT_EQ(reference.size(), 13u);
     for (const std::string jobs : {"2", "5"}) {
         options.back() = jobs;
         options.push_back("-force");
@@ -284,11 +317,11 @@ TEST_F(fiveCases, sameBytesForEveryJobCountAndForCasesAndMerge) {
     fs::remove_all(c.output(""));
     for (int k = 4; k >= 0; --k) {
         std::vector<std::string> one = fatigueOptions;
-        one.insert(one.end(), {"-case", std::to_string(k)});
+        one.insert(one.end(), {"-stats", "-case", std::to_string(k)});
         ASSERT_EQ(c.run(one).exitCode, 0);
     }
     std::vector<std::string> merge = fatigueOptions;
-    merge.push_back("-merge");
+    merge.insert(merge.end(), {"-stats", "-merge"});
     ASSERT_EQ(c.run(merge).exitCode, 0);
     EXPECT_EQ(merged(), reference) << "-case and -merge";
 }

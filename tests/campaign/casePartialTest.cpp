@@ -20,6 +20,7 @@ TEST(casePartialTest, textGivesBackEveryBit) {
     p.firstTime = 0.1;
     p.lastTime = 1.0 / 3.0;
     p.hasFatigue = true;
+    p.hasStats = true;
     cablePartial c;
     c.name = "cable7";
     c.startVertex = 1;
@@ -31,6 +32,7 @@ TEST(casePartialTest, textGivesBackEveryBit) {
         a.add(v * 3.0 + 1.0 / 7.0, 0.9);
         c.tension.push_back(a);
         c.fatigue.push_back({v / 3.0, v * 1e30, 0.5, std::sqrt(2.0)});
+        c.stats.push_back({v * 7.0, v / 11.0, std::nan(""), -v});
     }
     p.cables = {c, c};
     p.cables[1].name = "cable8";
@@ -43,12 +45,39 @@ TEST(casePartialTest, textGivesBackEveryBit) {
     EXPECT_EQ(back->lastTime, p.lastTime);
     EXPECT_EQ(back->cables[1].tension[1].sumOfSquares, c.tension[1].sumOfSquares);
     EXPECT_EQ(back->cables[0].fatigue[2].damage, c.fatigue[2].damage);
+    EXPECT_EQ(back->cables[1].stats[1].std, c.stats[1].std);
+    EXPECT_TRUE(std::isnan(back->cables[1].stats[1].mpm));
+}
+
+// Files written before -stats have no stats line: they read as without it,
+// and with it gone from a file that had stats the rest no longer reads.
+TEST(casePartialTest, aFileWithoutTheStatsLineReadsAsWithoutStats) {
+    casePartial p;
+    p.fingerprint = "x\n";
+    p.cables.push_back({"cable1", 1, 2, {0.0, 1.0}, std::vector<accumulator>(2), {}, {}});
+    std::string text = p.text();
+    const std::string line = "stats 0\n";
+    ASSERT_NE(text.find(line), std::string::npos);
+    text.erase(text.find(line), line.size());
+    test::tempFolder dir("kelva_partial");
+    test::writeText(dir.file("partial.txt"), text);
+    const std::optional<casePartial> back = casePartial::read(dir.file("partial.txt"));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_FALSE(back->hasStats);
+    EXPECT_EQ(back->text(), p.text());
+
+    p.hasStats = true;
+    p.cables[0].stats.resize(2);
+    text = p.text();
+    text.erase(text.find("stats 1\n"), 8);
+    test::writeText(dir.file("partial.txt"), text);
+    EXPECT_FALSE(casePartial::read(dir.file("partial.txt")).has_value());
 }
 
 TEST(casePartialTest, aCutFileIsNoPartialResult) {
     casePartial p;
     p.fingerprint = "x\n";
-    p.cables.push_back({"cable1", 1, 2, {0.0, 1.0}, std::vector<accumulator>(2), {}});
+    p.cables.push_back({"cable1", 1, 2, {0.0, 1.0}, std::vector<accumulator>(2), {}, {}});
     const std::string text = p.text();
     test::tempFolder dir("kelva_partial");
     // Every cut short of the whole text, as a killed writer without the atomic rename would leave it.
