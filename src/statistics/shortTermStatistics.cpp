@@ -46,6 +46,7 @@ void shortTermStatistics::sizeToPoints() { m_points.resize(static_cast<std::size
 
 long shortTermStatistics::add(double time, const double* tensions) {
     addTime(time);
+    m_results.clear();
     long nans = 0;
     for (int j = 0; j < points(); ++j) {
         point& p = m_points[j];
@@ -70,7 +71,9 @@ long shortTermStatistics::add(double time, cable& c) {
     return add(time, tensions.data());
 }
 
-shortTermStatistics::result shortTermStatistics::at(int j) const {
+shortTermStatistics::result shortTermStatistics::at(int j) const { return results()[j]; }
+
+shortTermStatistics::result shortTermStatistics::figuresOf(int j) const {
     const point& p = m_points[j];
     const streamingMoments& m = p.moments;
     result r;
@@ -96,11 +99,12 @@ shortTermStatistics::result shortTermStatistics::at(int j) const {
     return r;
 }
 
-std::vector<shortTermStatistics::result> shortTermStatistics::results() const {
-    std::vector<result> all;
-    all.reserve(m_points.size());
-    for (int j = 0; j < points(); ++j) all.push_back(at(j));
-    return all;
+const std::vector<shortTermStatistics::result>& shortTermStatistics::results() const {
+    if (m_results.size() == m_points.size()) return m_results;
+    m_results.clear();
+    m_results.reserve(m_points.size());
+    for (int j = 0; j < points(); ++j) m_results.push_back(figuresOf(j));
+    return m_results;
 }
 
 long shortTermStatistics::nanCount() const {
@@ -151,7 +155,7 @@ void shortTermStatistics::writeUndefined(std::ostream& out, const undefinedCount
 }
 
 void shortTermStatistics::writeTable(std::ostream& out) const {
-    const std::vector<result> all = results();
+    const std::vector<result>& all = results();
     undefinedCounts counts;
     for (int j = 0; j < points(); ++j) counts.count(all[j], m_points[j].nanCount);
     out << "% " << cableName() << ": short-term statistics over ";

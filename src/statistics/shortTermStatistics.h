@@ -59,10 +59,11 @@ public:
     long add(double time, cable& c);
 
     // The figures of a point, or of every point, as if the run ended now.
-    // Each call goes through the reversals again: hold the results when
-    // several readers need them.
+    // Worked out from the reversals at the first call after the last value
+    // was added, then kept: the table, the graph, the warnings and the
+    // campaign's partial results all read them.
     result at(int point) const;
-    std::vector<result> results() const;
+    const std::vector<result>& results() const;
 
     double targetDuration() const { return m_targetDuration; }
     long nanCount() const;
@@ -105,6 +106,9 @@ private:
 
     double m_targetDuration;
     std::vector<point> m_points;
+    mutable std::vector<result> m_results;  // empty until asked for after the last add
+
+    result figuresOf(int point) const;
 };
 
 }  // namespace kelva
