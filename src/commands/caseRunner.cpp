@@ -32,6 +32,7 @@ casePartial caseRunner::compute(const campaignCase& c, const runOptions& options
     if (count == 0)
         printer::fatalMessage("FATAL ERROR: No output times selected in case " + c.name + " (" + c.folder +
                               "). Exiting kelvaPost.x");
+    for (const walkConsumer* w : walkers) w->check();
     casePartial partial;
     for (const walkConsumer* w : walkers) {
         w->addTo(partial);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,16 @@ public:
     // Curve and area of the cable with this output name; ends the run when it has no area.
     fatigueDesign designOf(const std::string& cableName) const;
     double eqFrequency() const { return m_eqFrequency; }
+    // "-diameter" or "-area": the option that gave a design its area, for messages.
+    static std::string sizeFlag(const fatigueDesign& design);
 
 private:
+    // The curve and area a cable with this output name takes; nothing without an area.
+    std::optional<fatigueDesign> lookUp(const std::string& cableName) const;
+    // Ends the run, naming the options, when some cable would take an area or
+    // a curve whose damage divisor is not a finite number above 0.
+    void checkDesigns() const;
+
     // Values by cable name; the empty name holds the value for every cable.
     std::map<std::string, tnCurve> m_curves;
     std::map<std::string, double> m_diameters;
