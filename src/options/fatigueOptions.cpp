@@ -1,5 +1,6 @@
 #include "options/fatigueOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <numbers>
@@ -90,6 +91,25 @@ void fatigueOptions::announce() const {
                                    : "No -tn flag for every cable. Assuming the T-N curve ")
               << tnCurve::standard().describe()
               << (m_curves.empty() ? " for every cable." : " for the cables without their own -tn.") << std::endl;
+}
+
+fatigueOptions fatigueOptions::forCables(const std::vector<std::string>& names, std::ostream& say) const {
+    fatigueOptions kept = *this;
+    auto prune = [&](const std::string& flag, auto& values) {
+        for (auto entry = values.begin(); entry != values.end();) {
+            if (entry->first.empty() || std::find(names.begin(), names.end(), entry->first) != names.end()) {
+                ++entry;
+                continue;
+            }
+            say << "The flag " << flag << " names cable " << entry->first
+                << ", which this case does not have; the case goes without it." << std::endl;
+            entry = values.erase(entry);
+        }
+    };
+    prune("-tn", kept.m_curves);
+    prune("-diameter", kept.m_diameters);
+    prune("-area", kept.m_areas);
+    return kept;
 }
 
 void fatigueOptions::checkCables(const std::vector<std::string>& names) const {

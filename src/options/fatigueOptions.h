@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     // Ends the run, naming the option, when an option names a cable that is
     // not among these output names.
     void checkCables(const std::vector<std::string>& names) const;
+    // For a case of a campaign, which need not hold every cable: the options
+    // without those for cables not among these names, each left out said in
+    // one line ("The flag -tn names cable cable2, which this case does not
+    // have; ...").
+    fatigueOptions forCables(const std::vector<std::string>& names, std::ostream& say) const;
     // Curve and area of the cable with this output name; ends the run when it has no area.
     fatigueDesign designOf(const std::string& cableName) const;
     double eqFrequency() const { return m_eqFrequency; }
