@@ -13,7 +13,7 @@ seconds="${1:-60}"
 build="${2:-$here/build-fuzz}"
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(caseText commandLine records repair system)
+[ ${#targets[@]} -gt 0 ] || targets=(caseText commandLine records repair system campaignFile)
 
 if command -v clang++ >/dev/null 2>&1; then "$here/scripts/deps.sh"; else "$here/scripts/deps.sh" clang; fi
 
@@ -33,7 +33,7 @@ cmake -S "$here" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 # Longest input per target: enough for every seed, small enough to stay fast.
-declare -A maxLen=([caseText]=1024 [commandLine]=512 [records]=4096 [repair]=2048 [system]=4096)
+declare -A maxLen=([caseText]=1024 [commandLine]=512 [records]=4096 [repair]=2048 [system]=4096 [campaignFile]=2048)
 
 # The targets' scratch folders: a crashed run leaves its own here.
 export TMPDIR="$build/tmp"

@@ -14,6 +14,8 @@
 # account, time limit and the like go in Slurm's own SBATCH_PARTITION,
 # SBATCH_ACCOUNT, SBATCH_TIMELIMIT... variables. Prints the array job ids
 # (one per MaxArraySize cases) and then the merge job id, one per line.
+# Without sbatch or scontrol on PATH, or with the Slurm controller out of
+# reach, it says which and exits with code 3 before submitting anything.
 #SBATCH --ntasks=1
 #SBATCH --cpus-per-task=1
 set -euo pipefail
@@ -33,10 +35,17 @@ kelva="$(realpath "$kelva")"  # the jobs may start in another folder
 count="$(awk '{ sub(/\r$/, "") } NF && $1 !~ /^[%#]/' "$file" | wc -l)"
 [ "$count" -gt 0 ] || { echo "$0: $file holds no case" >&2; exit 1; }
 
+for tool in sbatch scontrol; do
+  command -v "$tool" >/dev/null 2>&1 ||
+    { echo "$0: $tool not found on PATH: Slurm is not installed here (or not on PATH)" >&2; exit 3; }
+done
+config="$(scontrol show config 2>&1)" ||
+  { echo "$0: the Slurm controller cannot be reached: $(tail -n 1 <<< "$config")" >&2; exit 3; }
+
 export KELVAPOST="$kelva"
 # A cluster takes arrays of at most MaxArraySize tasks (1001 unless configured):
 # a larger campaign goes in several array jobs, each case K as task K - offset.
-largest="$(scontrol show config 2>/dev/null | awk '$1 == "MaxArraySize" { print $3 }')"
+largest="$(awk '$1 == "MaxArraySize" { print $3 }' <<< "$config")"
 largest="${largest:-1001}"
 arrays=()
 for ((offset = 0; offset < count; offset += largest)); do

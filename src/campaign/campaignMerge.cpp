@@ -31,11 +31,13 @@ double campaignMerge::annualShare(double damage, double hours, double duration) 
 campaignMerge::cableFigures& campaignMerge::cableNamed(const cablePartial& c, int k) {
     for (std::size_t i = 0; i < m_cables.size(); ++i) {
         if (m_cables[i].name != c.name) continue;
-        if (m_cables[i].points() != c.points())
-            printer::fatalMessage("FATAL ERROR: Cable " + c.name + " has " + std::to_string(c.points()) +
-                                  " points in case " + caseName(k) + " but " +
-                                  std::to_string(m_cables[i].points()) +
-                                  " in the cases before it; a campaign merges the same mesh. Exiting kelvaPost.x");
+        const cableFigures& f = m_cables[i];
+        // Pooling the tensions of two meshes point by point would report one line's tensions along the other.
+        if (f.arcLength != c.arcLength || f.startVertex != c.startVertex || f.endVertex != c.endVertex)
+            printer::fatalMessage("FATAL ERROR: Cable " + c.name + " has other points in case " + caseName(k) +
+                                  " than in case " + caseName(m_firstCase[i]) + " (arc lengths or end vertices, " +
+                                  std::to_string(c.points()) + " points against " + std::to_string(f.points()) +
+                                  "); a campaign merges the same mesh. Exiting kelvaPost.x");
         return m_cables[i];
     }
     cableFigures f;
@@ -51,6 +53,7 @@ campaignMerge::cableFigures& campaignMerge::cableNamed(const cablePartial& c, in
     }
     m_cables.push_back(std::move(f));
     m_shares.emplace_back(c.points(), 0.0);
+    m_firstCase.push_back(k);
     return m_cables.back();
 }
 

@@ -39,6 +39,8 @@ public:
 
 private:
     void addCase(int k, const cablePartial& c, double duration);
+    // The cable's figures, made at its first case; a cable whose points
+    // (count, arc lengths, end vertices) differ from that case's ends the run.
     cableFigures& cableNamed(const cablePartial& c, int k);
     void fitGroups(const std::vector<casePartial>& partials);
     static void addStats(std::vector<campaignFigures::seedAverage>& sums, const cablePartial& c);
@@ -49,6 +51,7 @@ private:
     bool m_hasStats = false;
     std::vector<cableFigures> m_cables;
     std::vector<std::vector<double>> m_shares;  // scratch: per cable, the largest share at each point
+    std::vector<int> m_firstCase;               // per cable, the first case that holds it
 };
 
 }  // namespace kelva

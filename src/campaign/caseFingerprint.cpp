@@ -1,12 +1,17 @@
 #include "campaign/caseFingerprint.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
 #include "campaign/campaignFile.h"
+#include "options/optionSpelling.h"
+#include "options/runOptions.h"
+#include "results/checksum.h"
+#include "results/storedFile.h"
 
 namespace kelva {
 
@@ -24,7 +29,30 @@ std::string stamp(const fs::path& file) {
     return out.str();
 }
 
+// The option takes a file as its value, as its help line says.
+bool namesFile(const std::string& argument) {
+    for (const optionSpelling& o : runOptions::shaping())
+        if ((argument == o.name || (*o.alias != '\0' && argument == o.alias)) && std::string(o.value) == "FILE")
+            return true;
+    return false;
+}
+
 }  // namespace
+
+std::string caseFingerprint::namedFiles(const std::vector<std::string>& arguments) {
+    std::ostringstream out;
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (!namesFile(arguments[i])) continue;
+        const std::string& path = arguments[i + 1];
+        std::uint64_t sum = 0;
+        out << "\nnamed " << arguments[i] << ' ' << path << ' ';
+        if (storedFile::problem(path).empty() && checksum::ofFile(path, sum))
+            out << std::hex << sum << std::dec;
+        else
+            out << "unreadable";
+    }
+    return out.str();
+}
 
 std::string caseFingerprint::of(const campaignCase& c, const std::string& options) {
     const fs::path folder = fs::absolute(c.folder).lexically_normal();

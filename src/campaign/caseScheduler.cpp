@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <iostream>
 #include <map>
@@ -39,16 +41,24 @@ int caseScheduler::start(int caseIndex) const {
     const std::string log = m_logOf(caseIndex);
     std::cout.flush();
     std::cerr.flush();
-    const pid_t pid = ::fork();
-    if (pid < 0) printer::fatalMessage("FATAL ERROR: Could not start a process for a campaign case");
+    const pid_t pid = m_fork();
+    if (pid < 0 && errno == EAGAIN) return -1;
+    if (pid < 0)
+        printer::fatalMessage(std::string("FATAL ERROR: Could not start a process for a campaign case: ") +
+                              std::strerror(errno));
     if (pid > 0) return pid;
-    // The child: messages to the case's log, then this program again.
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0) {
-        ::dup2(fd, STDOUT_FILENO);
-        ::dup2(fd, STDERR_FILENO);
-        ::close(fd);
+    // The child: messages to the case's log, then this program again. The
+    // log is a fresh file: a link or FIFO left under its name is removed, not
+    // written through or waited on, and one that comes back in between is refused.
+    ::unlink(log.c_str());
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        std::perror(("kelvaPost.x: could not create the case log " + log).c_str());
+        ::_exit(1);
     }
+    ::dup2(fd, STDOUT_FILENO);
+    ::dup2(fd, STDERR_FILENO);
+    ::close(fd);
     std::vector<char*> argv;
     static char name[] = "kelvaPost.x";
     argv.push_back(name);
@@ -71,7 +81,16 @@ std::vector<caseScheduler::outcome> caseScheduler::run(const std::vector<int>& c
     if (showProgress) drawProgress(done, total, started);
     while (next < cases.size() || !running.empty()) {
         while (next < cases.size() && static_cast<int>(running.size()) < std::max(1, jobs)) {
-            const pid_t pid = start(cases[next]);
+            const int pid = start(cases[next]);
+            if (pid < 0) {
+                if (running.empty())
+                    printer::fatalMessage("FATAL ERROR: Could not start a process for a campaign case: the process "
+                                          "limit is reached and none of its cases runs.");
+                jobs = static_cast<int>(running.size());
+                std::cout << "WARNING: The process limit is reached; running " << jobs
+                          << " cases at once from now on." << std::endl;
+                break;
+            }
             running[pid] = cases[next];
             startedAt[pid] = clock::now();
             ++next;

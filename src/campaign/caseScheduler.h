@@ -4,8 +4,12 @@
 // child's messages go to a log file in its case folder. While it runs, a
 // progress line on standard error (when that is a terminal) counts the cases
 // done and the time elapsed, and each case that ends is handed, as it ends,
-// to whoever asked to hear of it.
+// to whoever asked to hear of it. When the process limit keeps a child from
+// starting, fewer run at once from then on; the run stops only when none
+// can start at all.
 #pragma once
+
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -22,8 +26,10 @@ public:
 
     // arguments(K) gives the argument list of case K's child (after the program
     // name); logOf(K) the file its standard output and error go to.
-    caseScheduler(std::function<std::vector<std::string>(int)> arguments, std::function<std::string(int)> logOf)
-        : m_arguments(std::move(arguments)), m_logOf(std::move(logOf)) {}
+    // forkProcess starts the child as fork() does (a test stands in a limit).
+    caseScheduler(std::function<std::vector<std::string>(int)> arguments, std::function<std::string(int)> logOf,
+                  std::function<int()> forkProcess = [] { return static_cast<int>(::fork()); })
+        : m_arguments(std::move(arguments)), m_logOf(std::move(logOf)), m_fork(std::move(forkProcess)) {}
 
     // Called as each case ends: its index, exit code and wall time in seconds.
     using finishedFn = std::function<void(int caseIndex, int exitCode, double seconds)>;
@@ -33,11 +39,14 @@ public:
     std::vector<outcome> run(const std::vector<int>& cases, int jobs) const;
 
 private:
-    int start(int caseIndex) const;  // returns the child's process id
+    // Returns the child's process id, or -1 when the process limit (EAGAIN)
+    // keeps it from starting; any other failure ends the run.
+    int start(int caseIndex) const;
 
     std::function<std::vector<std::string>(int)> m_arguments;
     std::function<std::string(int)> m_logOf;
     finishedFn m_finished;
+    std::function<int()> m_fork;
 };
 
 }  // namespace kelva

@@ -19,6 +19,7 @@
 #include "commands/caseRunner.h"
 #include "input/printer.h"
 #include "options/runOptions.h"
+#include "output/outputFile.h"
 
 namespace kelva {
 
@@ -42,12 +43,31 @@ std::vector<std::string> caseOptions(const runOptions& options) {
     return kept;
 }
 
+// Files of an earlier merge that this one did not write (a group or cable no
+// longer in the file, fatigue tables after a -range run) would pass for its own.
+void warnOfLeftovers(const std::string& folder, const std::vector<std::string>& written) {
+    std::vector<std::string> names;
+    for (const std::string& w : written) names.push_back(fs::path(w).filename().string());
+    std::vector<std::string> left;
+    std::error_code error;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, error)) {
+        const std::string name = e.path().filename().string();
+        if (name.front() == '.' || !e.is_regular_file(error)) continue;
+        if (std::find(names.begin(), names.end(), name) == names.end()) left.push_back(name);
+    }
+    std::sort(left.begin(), left.end());
+    for (const std::string& name : left)
+        std::cout << "WARNING: " << folder << "/" << name
+                  << " is left from an earlier merge; this merge did not write it." << std::endl;
+}
+
 class campaignRun {
 public:
     campaignRun(const runOptions& options, const std::vector<consumerMaker>& statistics)
         : m_run(options), m_statistics(statistics), m_file(campaignFile::read(options.target)),
           m_options(caseOptions(options)) {
         for (const std::string& o : m_options) m_optionText += " " + o;
+        m_optionText += caseFingerprint::namedFiles(m_options);
     }
 
     int computeCase(int k, bool force) const {
@@ -109,9 +129,16 @@ public:
             printer::fatalMessage("FATAL ERROR: The campaign cannot be merged; partial results are not ready for:" +
                                   missing + "\nRun them with -campaign (or -case K). Exiting kelvaPost.x");
         const campaignMerge merged(m_file, partials);
+        std::vector<std::string> cableNames;
+        for (const campaignMerge::cableFigures& c : merged.cables()) cableNames.push_back(c.name);
+        m_file.checkGroupNames(cableNames);
         const std::string folder = m_file.outputFolder();
+        // Every output is complete before any is put in place: a merge that
+        // fails half-way leaves the previous outputs whole.
+        outputFile::batch outputs;
         campaignTables(m_file, merged).writeAll(folder);
         campaignReport(m_file, merged).writeAll(folder);
+        warnOfLeftovers(folder, outputs.commitAll());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::cout << "Merged " << caseCount() << " cases in " << seconds << " s into " << folder << std::endl;
         return 0;

@@ -1,11 +1,14 @@
 #include "commands/fatigueCommand.h"
 
 #include <iostream>
+#include <sstream>
 
 #include "cable/cable.h"
 #include "campaign/casePartial.h"
 #include "commands/statisticsFiles.h"
 #include "graphs/fatigueGraph.h"
+#include "input/printer.h"
+#include "options/fatigueOptions.h"
 #include "options/runOptions.h"
 #include "system/mooringSystem.h"
 
@@ -28,6 +31,20 @@ int fatigueCommand::add(double time, mooringSystem& /*system*/, const std::vecto
     for (std::size_t k = 0; k < m_cables.size(); ++k)
         if (m_cables[k].add(time, tensions[k].data()) > 0 && withNaN < 0) withNaN = static_cast<int>(k);
     return withNaN;
+}
+
+void fatigueCommand::check() const {
+    for (const fatigueStatistics& f : m_cables) {
+        const int j = f.firstNotFinite();
+        if (j < 0) continue;
+        const fatigueStatistics::result r = f.at(j);
+        std::ostringstream text;
+        text << "FATAL ERROR: The flags -tn and " << fatigueOptions::sizeFlag(f.design()) << " give cable "
+             << f.cableName() << " at s = " << f.arcLength()[j] << " m a damage of " << r.damage << ", a life of "
+             << r.life << " years and a DEL of " << r.del
+             << " N, which are not all finite numbers; give a curve and size that fit its tensions.";
+        printer::fatalMessage(text.str());
+    }
 }
 
 void fatigueCommand::write(const std::string& folder, int count) const {

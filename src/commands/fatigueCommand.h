@@ -22,6 +22,9 @@ public:
 
     int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
     std::string what() const override { return "fatigue count"; }
+    // A curve too steep or a size too small for the stored tensions makes a
+    // damage, life or DEL overflow: the run ends naming -tn and the size option.
+    void check() const override;
     void write(const std::string& folder, int count) const override;
     void addTo(casePartial& partial) const override;
 

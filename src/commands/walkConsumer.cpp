@@ -2,6 +2,8 @@
 
 namespace kelva {
 
+void walkConsumer::check() const {}
+
 void walkConsumer::addTo(casePartial& /*partial*/) const {}
 
 }  // namespace kelva

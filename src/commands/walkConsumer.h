@@ -25,6 +25,9 @@ public:
     virtual int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) = 0;
     // What the NaN warning says the values are left out of.
     virtual std::string what() const = 0;
+    // Ends the run, naming the option to blame, when a figure it would write
+    // is not a finite number; every consumer is checked before any writes.
+    virtual void check() const;
     // Its tables and graphs over `count` output times into `folder` (made
     // when missing), and a line saying so.
     virtual void write(const std::string& folder, int count) const = 0;

@@ -95,6 +95,7 @@ void runStatistics(folderContext& context, const std::vector<consumerMaker>& mak
         walkers.push_back(consumers.back().get());
     }
     const int count = statisticsWalk::run(context, walkers);
+    for (const walkConsumer* w : walkers) w->check();
     for (const walkConsumer* w : walkers) w->write(context.folder() + "/processed", count);
 }
 

@@ -1,7 +1,11 @@
 #include "options/fatigueOptions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <numbers>
+#include <set>
+#include <sstream>
 
 #include "input/printer.h"
 #include "options/argumentList.h"
@@ -22,6 +26,12 @@ target split(const std::string& flag, const std::string& text) {
     if (at == std::string::npos) return {"", text};
     if (at == 0) printer::fatalMessage("FATAL ERROR: The flag " + flag + " has no cable name before '=' in " + text);
     return {text.substr(0, at), text.substr(at + 1)};
+}
+
+std::string number(double x) {
+    std::ostringstream out;
+    out << x;
+    return out.str();
 }
 
 std::string whom(const std::string& cable) { return cable.empty() ? "every cable" : "cable " + cable; }
@@ -65,6 +75,7 @@ fatigueOptions fatigueOptions::read(const argumentList& args) {
                                   whom(entry.first) + "; give one of them.");
     if (const auto frequency = args.value("-eqFrequency"))
         o.m_eqFrequency = numberText::positive("-eqFrequency", *frequency, "Hz");
+    o.checkDesigns();
     return o;
 }
 
@@ -80,6 +91,25 @@ void fatigueOptions::announce() const {
                                    : "No -tn flag for every cable. Assuming the T-N curve ")
               << tnCurve::standard().describe()
               << (m_curves.empty() ? " for every cable." : " for the cables without their own -tn.") << std::endl;
+}
+
+fatigueOptions fatigueOptions::forCables(const std::vector<std::string>& names, std::ostream& say) const {
+    fatigueOptions kept = *this;
+    auto prune = [&](const std::string& flag, auto& values) {
+        for (auto entry = values.begin(); entry != values.end();) {
+            if (entry->first.empty() || std::find(names.begin(), names.end(), entry->first) != names.end()) {
+                ++entry;
+                continue;
+            }
+            say << "The flag " << flag << " names cable " << entry->first
+                << ", which this case does not have; the case goes without it." << std::endl;
+            entry = values.erase(entry);
+        }
+    };
+    prune("-tn", kept.m_curves);
+    prune("-diameter", kept.m_diameters);
+    prune("-area", kept.m_areas);
+    return kept;
 }
 
 void fatigueOptions::checkCables(const std::vector<std::string>& names) const {
@@ -98,7 +128,7 @@ void fatigueOptions::checkCables(const std::vector<std::string>& names) const {
     check("-area", m_areas);
 }
 
-fatigueDesign fatigueOptions::designOf(const std::string& cableName) const {
+std::optional<fatigueDesign> fatigueOptions::lookUp(const std::string& cableName) const {
     fatigueDesign d;
     auto curve = m_curves.find(cableName);
     if (curve == m_curves.end()) curve = m_curves.find("");
@@ -115,13 +145,45 @@ fatigueDesign fatigueOptions::designOf(const std::string& cableName) const {
     } else if (const auto dd = m_diameters.find(""); dd != m_diameters.end()) {
         d.diameter = dd->second;
     } else {
-        printer::fatalMessage("FATAL ERROR: -fatigue needs the nominal area of cable " + cableName +
-                              ": give -diameter or -area for every cable, or -diameter " + cableName +
-                              "=<m> or -area " + cableName + "=<m^2>.");
+        return std::nullopt;
     }
     // A chain link has two legs of the nominal diameter.
     if (d.diameter > 0.0) d.area = 2.0 * std::numbers::pi * d.diameter * d.diameter / 4.0;
     return d;
+}
+
+std::string fatigueOptions::sizeFlag(const fatigueDesign& design) {
+    return design.diameter > 0.0 ? "-diameter" : "-area";
+}
+
+void fatigueOptions::checkDesigns() const {
+    // Every cable takes the design of one of these names: its own where an option names it, else the common one.
+    std::set<std::string> names = {""};
+    for (const auto& entry : m_curves) names.insert(entry.first);
+    for (const auto& entry : m_diameters) names.insert(entry.first);
+    for (const auto& entry : m_areas) names.insert(entry.first);
+    for (const std::string& name : names) {
+        const std::optional<fatigueDesign> d = lookUp(name);
+        if (!d) continue;
+        // A diameter whose square overflows or vanishes as a double gives no area at all.
+        if (!std::isfinite(d->area) || d->area <= 0.0)
+            printer::fatalMessage("FATAL ERROR: The flag " + sizeFlag(*d) + " gives " + whom(name) + " an area of " +
+                                  number(d->area) + " m^2; give a size whose area is a finite number above 0.");
+        const double divisor = fatigueStatistics::damageDivisor(*d);
+        if (!std::isfinite(divisor) || divisor <= 0.0)
+            printer::fatalMessage("FATAL ERROR: The flags -tn and " + sizeFlag(*d) + " give " + whom(name) +
+                                  " aD (area in mm^2)^m = " + number(divisor) +
+                                  ", so no damage would be a finite number; give a curve and size that fit.");
+    }
+}
+
+fatigueDesign fatigueOptions::designOf(const std::string& cableName) const {
+    const std::optional<fatigueDesign> d = lookUp(cableName);
+    if (!d)
+        printer::fatalMessage("FATAL ERROR: -fatigue needs the nominal area of cable " + cableName +
+                              ": give -diameter or -area for every cable, or -diameter " + cableName +
+                              "=<m> or -area " + cableName + "=<m^2>.");
+    return *d;
 }
 
 }  // namespace kelva

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,11 +33,24 @@ public:
     // Ends the run, naming the option, when an option names a cable that is
     // not among these output names.
     void checkCables(const std::vector<std::string>& names) const;
+    // For a case of a campaign, which need not hold every cable: the options
+    // without those for cables not among these names, each left out said in
+    // one line ("The flag -tn names cable cable2, which this case does not
+    // have; ...").
+    fatigueOptions forCables(const std::vector<std::string>& names, std::ostream& say) const;
     // Curve and area of the cable with this output name; ends the run when it has no area.
     fatigueDesign designOf(const std::string& cableName) const;
     double eqFrequency() const { return m_eqFrequency; }
+    // "-diameter" or "-area": the option that gave a design its area, for messages.
+    static std::string sizeFlag(const fatigueDesign& design);
 
 private:
+    // The curve and area a cable with this output name takes; nothing without an area.
+    std::optional<fatigueDesign> lookUp(const std::string& cableName) const;
+    // Ends the run, naming the options, when some cable would take an area or
+    // a curve whose damage divisor is not a finite number above 0.
+    void checkDesigns() const;
+
     // Values by cable name; the empty name holds the value for every cable.
     std::map<std::string, tnCurve> m_curves;
     std::map<std::string, double> m_diameters;

@@ -8,6 +8,7 @@
 #include <streambuf>
 
 #include "input/printer.h"
+#include "output/replacementSet.h"
 
 namespace kelva {
 
@@ -86,7 +87,12 @@ std::ostream& outputFile::stream() { return *m_stream; }
 void outputFile::commit() {
     m_stream->flush();
     int error = m_buffer->finish();
-    if (error == 0) error = m_file.commit();
+    if (error == 0 && s_batch != nullptr) {
+        error = m_file.closeFile();
+        if (error == 0) s_batch->m_files.push_back(std::move(m_file));
+    } else if (error == 0) {
+        error = m_file.commit();
+    }
     discard();
     if (error != 0) reportUnwritten(m_path, error);
 }
@@ -95,6 +101,21 @@ void outputFile::discard() noexcept {
     m_file.discard();
     m_stream.reset();
     m_buffer.reset();
+}
+
+outputFile::batch::batch() { s_batch = this; }
+
+outputFile::batch::~batch() { s_batch = nullptr; }
+
+std::vector<std::string> outputFile::batch::commitAll() {
+    s_batch = nullptr;
+    std::vector<std::string> targets;
+    for (const temporaryFile& f : m_files) targets.push_back(f.target());
+    std::string failed;
+    const int error = replacementSet::commit(m_files, failed);
+    m_files.clear();
+    if (error != 0) reportUnwritten(failed, error);
+    return targets;
 }
 
 }  // namespace kelva

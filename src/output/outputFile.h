@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "output/temporaryFile.h"
 
@@ -47,9 +48,29 @@ public:
         file.commit();
     }
 
+    // Outputs that stand together (the files of one merge): while a batch is
+    // open, commit only completes a file, and commitAll puts every completed
+    // file in place at once. A run that stops before, or a rename that
+    // fails, leaves every target as it was.
+    class batch {
+    public:
+        batch();   // one at a time
+        ~batch();  // removes the temporaries of files never put in place
+        batch(const batch&) = delete;
+        batch& operator=(const batch&) = delete;
+        // Ends the run naming the target when a rename fails; returns the targets put in place.
+        std::vector<std::string> commitAll();
+
+    private:
+        friend class outputFile;
+        std::vector<temporaryFile> m_files;
+    };
+
 private:
     class buffer;
     void discard() noexcept;
+
+    inline static batch* s_batch = nullptr;
 
     std::string m_path;
     temporaryFile m_file;

@@ -69,7 +69,7 @@ fatigueStatistics::result fatigueStatistics::at(int j) const {
     r.cycles = s.cycles();
     r.maxRange = s.maxRange();
     // S = range / area in mm^2, so sum n S^m / aD = sum n range^m / (aD area^m).
-    r.damage = s.poweredRanges() / (curve.aD() * std::pow(m_design.area * squareMillimetres, curve.m()));
+    r.damage = s.poweredRanges() / damageDivisor(m_design);
     r.life = r.damage > 0.0 ? duration() / r.damage / secondsPerYear : infinity;
     const double n = equivalentCycles();
     if (s.poweredRanges() == 0.0)
@@ -77,6 +77,20 @@ fatigueStatistics::result fatigueStatistics::at(int j) const {
     else
         r.del = n > 0.0 ? std::pow(s.poweredRanges() / n, 1.0 / curve.m()) : infinity;
     return r;
+}
+
+double fatigueStatistics::damageDivisor(const fatigueDesign& design) {
+    return design.curve.aD() * std::pow(design.area * squareMillimetres, design.curve.m());
+}
+
+int fatigueStatistics::firstNotFinite() const {
+    for (int j = 0; j < points(); ++j) {
+        if (m_points[j].counter.samples() == 0) continue;
+        const result r = at(j);
+        const bool lifeFits = std::isfinite(r.life) || (r.damage == 0.0 && r.life == infinity);
+        if (!std::isfinite(r.damage) || !std::isfinite(r.del) || !lifeFits) return j;
+    }
+    return -1;
 }
 
 long fatigueStatistics::nanCount() const {

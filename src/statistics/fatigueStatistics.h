@@ -54,6 +54,11 @@ public:
     cycleSums sums(int point) const;
     // All NaN when the point never had a value.
     result at(int point) const;
+    // The first point with a value whose damage, life or DEL is not a finite
+    // number (a life is infinite only without damage), or -1.
+    int firstNotFinite() const;
+    // aD (area in mm^2)^m, the divisor of the sum of n range^m that gives the damage.
+    static double damageDivisor(const fatigueDesign& design);
     // Last output time minus the first, s.
     double duration() const { return times() > 0 ? lastTime() - firstTime() : 0.0; }
     // Cycles of the damage-equivalent load: duration times f_eq.

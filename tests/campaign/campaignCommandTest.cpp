@@ -180,6 +180,41 @@ TEST_F(handComputedCampaign, refusesWhatACampaignCannotTakeBeforeMakingAnything)
     }
 }
 
+// Every output of a merge is complete before any is put in place: a merge
+// that fails at its last output leaves the earlier merge's files as they
+// were, and no temporary behind. Files an earlier merge wrote and this one
+// does not are named.
+TEST_F(handComputedCampaign, aFailedMergeLeavesThePreviousOutputsWhole) {
+    ASSERT_EQ(c.run(fatigueOptions).exitCode, 0);
+    std::vector<std::pair<std::string, std::string>> before = filesIn(c.output(""));
+    std::erase_if(before, [](const auto& f) { return f.first == "report.html"; });
+    fs::remove(c.output("report.html"));
+    fs::create_directories(c.output("report.html/in the way"));
+    const runResult failed = c.run({"-range", "-times", "(0,1)"});
+    EXPECT_EQ(failed.exitCode, 1) << failed.output;
+    EXPECT_EQ(filesIn(c.output("")), before);
+    fs::remove_all(c.output("report.html"));
+    const runResult r = c.run({"-range"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* left : {"cable1_fatigue.dat", "cable1_life.svg"})
+        EXPECT_NE(r.output.find("WARNING: " + c.output(left) + " is left from an earlier merge"), std::string::npos)
+            << r.output;
+    EXPECT_EQ(r.output.find("cable1_envelope.dat is left"), std::string::npos) << r.output;
+}
+
+// A file an option names is part of what a case is made from: editing it
+// reruns every case, as a changed option would.
+TEST_F(handComputedCampaign, editingTheTimeListRerunsTheCases) {
+    const std::string list = c.dir.file("times.txt");
+    writeText(list, "0\n1\n");
+    ASSERT_EQ(c.run({"-range", "-timeList", list, "-j", "1"}).exitCode, 0);
+    runResult r = c.run({"-range", "-timeList", list, "-j", "1"});
+    EXPECT_NE(r.output.find("3 cases, 3 up to date, 0 to run"), std::string::npos) << r.output;
+    writeText(list, "1\n");  // the options' text stays the same
+    r = c.run({"-range", "-timeList", list, "-j", "1"});
+    EXPECT_NE(r.output.find("3 cases, 0 up to date, 3 to run"), std::string::npos) << r.output;
+}
+
 // Whatever goes wrong on the way ends the run with one fatal message, never an abort.
 TEST_F(handComputedCampaign, aFailureOfTheFileSystemIsAFatalMessage) {
     writeText(c.output("").substr(0, c.output("").size() - 1), "a file where the campaign folder goes\n");
@@ -237,18 +272,66 @@ TEST_F(handComputedCampaign, saysEachCaseAsItFinishes) {
 }
 
 // Campaign folders are often shared: a link someone left under an output's
-// name is replaced by the file, and what it pointed to stays as it was.
+// name or a case's log is replaced by the file, and what it pointed to stays
+// as it was.
 TEST_F(handComputedCampaign, aLinkUnderAnOutputNameIsReplacedNotWrittenThrough) {
     const std::string victim = c.dir.file("victim.txt");
     writeText(victim, "keep me\n");
-    fs::create_directories(fs::path(c.output("report.html")).parent_path());
-    for (const char* name : {"report.html", "cable1_envelope.dat"}) fs::create_symlink(victim, c.output(name));
+    const std::vector<std::string> names = {"report.html", "cable1_envelope.dat", "cases/A/log.txt"};
+    for (const std::string& name : names) {
+        fs::create_directories(fs::path(c.output(name)).parent_path());
+        fs::create_symlink(victim, c.output(name));
+    }
     ASSERT_EQ(c.run({"-range"}).exitCode, 0);
     EXPECT_EQ(readText(victim), "keep me\n");
-    for (const char* name : {"report.html", "cable1_envelope.dat"}) {
+    for (const std::string& name : names) {
         EXPECT_FALSE(fs::is_symlink(c.output(name))) << name;
         EXPECT_TRUE(fs::is_regular_file(c.output(name))) << name;
     }
+}
+
+// A results folder <dir>/<name> of these cables, their strains 1e-3, 3e-3, 2e-3 at times 0, 1, 2.
+void addCables(const campaignCase& c, const std::string& name, std::vector<storedCable> cables) {
+    resultsFolder f;
+    f.folder = c.dir.file(name);
+    fs::create_directories(f.folder);
+    f.cables = std::move(cables);
+    f.modal = strainPerRecord(f, {1e-3, 3e-3, 2e-3});
+    writeResults(f);
+}
+
+// Two meshes with as many points (a 100 m and a 250 m line) are not pooled point by point.
+TEST(campaignMergeTest, aCableOfAnotherMeshStopsTheMergeNamingBothCases) {
+    campaignCase c;
+    const std::vector<storedElement> mesh(2, storedElement{2, 0, 0});
+    storedCable longer = cableNamed("cable1", mesh);
+    longer.length = 250.0;
+    addCables(c, "short", {cableNamed("cable1", mesh)});
+    addCables(c, "long", {longer});
+    c.writeCampaign("a short 1 g\nb long 1 g\n");
+    const runResult r = c.run({"-range", "-j", "1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("FATAL ERROR: Cable cable1 has other points in case b than in case a"), std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(c.output("cable1_envelope.dat")));
+}
+
+// An option for a cable that one case lacks: that case goes without it,
+// saying so in its log, and each cable is merged over the cases that hold it.
+TEST(campaignMergeTest, aCableOptionForACableSomeCasesLackIsTakenWhereItFits) {
+    campaignCase c;
+    const std::vector<storedElement> mesh(2, storedElement{2, 0, 0});
+    addCables(c, "both", {cableNamed("cable1", mesh), cableNamed("cable2", mesh)});
+    addCables(c, "one", {cableNamed("cable1", mesh)});
+    c.writeCampaign("both both 1 g\none one 1 g\n");
+    const runResult r = c.run({"-range", "-fatigue", "-area", "1e-4", "-tn", "cable2=wire-spiral", "-j", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(readText(c.output("cases/one/log.txt"))
+                  .find("The flag -tn names cable cable2, which this case does not have; the case goes without it."),
+              std::string::npos);
+    EXPECT_EQ(readText(c.output("cases/both/log.txt")).find("does not have"), std::string::npos);
+    for (const char* table : {"cable1_envelope.dat", "cable2_envelope.dat", "cable2_fatigue.dat"})
+        EXPECT_TRUE(fs::is_regular_file(c.output(table))) << table;
 }
 
 TEST(campaignMergeTest, poolsAsOnePassOverAllRecords) {

@@ -2,7 +2,9 @@
 # Runs a small campaign on a one-node Slurm cluster started here (by the
 # shipped scripts/slurmCluster.sh) through the shipped job script, and checks
 # that the merged output is byte-identical to a local -j run. Exit code 77,
-# with the reason, when Slurm cannot run on this machine.
+# with the reason, when Slurm cannot run on this machine. First, without a
+# cluster: the job script says so and fails when Slurm is not on PATH and
+# when its controller cannot be reached.
 #
 #   slurmCampaignTest.sh <kelvaPost.x> <makeExample> <source folder>
 set -euo pipefail
@@ -17,6 +19,27 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The job script's tools and nothing of Slurm; then a scontrol that cannot reach its controller.
+mkdir -p "$work/tools" "$work/unreachable" "$work/noSlurm"
+for tool in bash realpath awk wc tail; do ln -s "$(command -v "$tool")" "$work/tools/$tool"; done
+printf '#!/bin/sh\necho "slurm_load_ctl_conf error: Unable to contact slurm controller (connect failure)" >&2\nexit 1\n' \
+  > "$work/unreachable/scontrol"
+printf '#!/bin/sh\necho "sbatch must not be called" >&2\nexit 1\n' > "$work/unreachable/sbatch"
+chmod +x "$work/unreachable/scontrol" "$work/unreachable/sbatch"
+printf 'a f 1 g\n' > "$work/noSlurm/camp.txt"
+expectRefusal() {  # <PATH> <text the message must hold>
+  local code=0 message
+  message="$(cd "$work/noSlurm" && PATH="$1" KELVAPOST="$exe" "$src/scripts/slurmCampaign.sh" camp.txt -range 2>&1)" ||
+    code=$?
+  if [ "$code" -eq 0 ] || ! grep -qF "$2" <<< "$message"; then
+    echo "FAILED: expected a refusal naming \"$2\"; exit code $code, output: $message"
+    exit 1
+  fi
+  echo "Refused as expected: $message"
+}
+expectRefusal "$work/tools" "sbatch not found on PATH"
+expectRefusal "$work/unreachable:$work/tools" "the Slurm controller cannot be reached: slurm_load_ctl_conf error"
 
 status=0
 "$src/scripts/slurmCluster.sh" start "$state" || status=$?

@@ -214,9 +214,34 @@ INSTANTIATE_TEST_SUITE_P(
                     "FATAL ERROR: The flag -area is given twice for cable cable1."},
         optionError{"noCableName", {"-f", "-area", "=0.01"},
                     "FATAL ERROR: The flag -area has no cable name before '=' in =0.01"},
+        optionError{"diameterOverflowsArea", {"-f", "-diameter", "1e300"},
+                    "FATAL ERROR: The flag -diameter gives every cable an area of inf m^2; give a size whose area is "
+                    "a finite number above 0."},
+        optionError{"diameterUnderflowsArea", {"-f", "-diameter", "1e-300"},
+                    "FATAL ERROR: The flag -diameter gives every cable an area of 0 m^2; give a size whose area is "
+                    "a finite number above 0."},
+        optionError{"steepCurve", {"-f", "-area", "0.01", "-tn", "(6e10,200)"},
+                    "FATAL ERROR: The flags -tn and -area give every cable aD (area in mm^2)^m = inf, so no damage "
+                    "would be a finite number; give a curve and size that fit."},
+        optionError{"cableAreaVanishes", {"-f", "-area", "0.01", "-area", "cable1=1e-300"},
+                    "FATAL ERROR: The flags -tn and -area give cable cable1 aD (area in mm^2)^m = 0, so no damage "
+                    "would be a finite number; give a curve and size that fit."},
         optionError{"lastWithoutValue", {"-f", "-area", "0.01", "-tn"},
                     "FATAL ERROR: The flag -tn expects a value after it."}),
     [](const auto& info) { return info.param.name; });
+
+// A curve whose aD A^m still fits a double can make the stored ranges' sum
+// of range^m overflow: found after the walk, before any table is written, so
+// no table shows a damage of NaN or inf beside a life.
+TEST(fatigueCommand, aDamageThatOverflowsStopsTheRunBeforeAnyTable) {
+    commandCase c(exampleCase());
+    const runResult result = c.run({"-range", "-fatigue", "-area", "1e-5", "-tn", "(6e10,200)"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("FATAL ERROR: The flags -tn and -area give cable cable1 at s = 0 m a damage of inf"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(std::filesystem::exists(c.file("processed")));
+}
 
 // An option naming a cable the case lacks is found once the case is built,
 // still before -fatigue writes anything.
