@@ -143,8 +143,9 @@ TEST_F(handComputedCampaign, aCaseWaitsForTheFolderAnotherRunHolds) {
         held.reset();
     });
     const runResult r = c.run({"-range", "-case", "0"});
-    release.join();
+    // Taken before the join, which itself waits out the second.
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    release.join();
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_GE(waited, 1.0);
 }
