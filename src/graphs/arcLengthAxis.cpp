@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphs/graphPalette.h"
 #include "graphs/svgWriter.h"
 
 namespace kelva {
@@ -42,6 +43,27 @@ void arcLengthAxis::labels(std::ostream& out, const std::string& style) const {
 void arcLengthAxis::title(std::ostream& out) {
     svgWriter::text(out, 0.5 * (svgWriter::plotLeft + svgWriter::plotRight), svgWriter::plotBottom + 52, "middle",
                     svgWriter::axisTitleStyle(), "Arc length s (m)");
+}
+
+void arcLengthAxis::valueGrid(std::ostream& out, const plotAxis& value, const std::function<double(double)>& y) const {
+    svgWriter::openGroup(out, graphPalette::grid);
+    gridLines(out);
+    for (const double t : value.ticks) svgWriter::valueGridLine(out, y(t));
+    svgWriter::closeGroup(out);
+}
+
+void arcLengthAxis::valueAxes(std::ostream& out, const plotAxis& value, const std::function<double(double)>& y,
+                              const std::string& valueTitle) const {
+    svgWriter::frame(out);
+    svgWriter::openGroup(out, graphPalette::axis);
+    tickMarks(out);
+    for (const double t : value.ticks) svgWriter::valueTickMark(out, y(t));
+    svgWriter::closeGroup(out);
+    const std::string label = svgWriter::labelStyle();
+    labels(out, label);
+    for (const double t : value.ticks) svgWriter::valueLabel(out, y(t), label, svgWriter::fixed(t, value.decimals));
+    title(out);
+    svgWriter::valueTitle(out, svgWriter::valueTitleX, valueTitle);
 }
 
 }  // namespace kelva

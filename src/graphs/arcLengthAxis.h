@@ -3,6 +3,7 @@
 // a label, and the axis title under them.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ public:
     void tickMarks(std::ostream& out) const;
     void labels(std::ostream& out, const std::string& style) const;
     static void title(std::ostream& out);
+
+    // A graph of one value along the line: the grid of both axes, then the
+    // frame, tick marks, labels and titles, the value's ticks drawn at y(tick).
+    void valueGrid(std::ostream& out, const plotAxis& value, const std::function<double(double)>& y) const;
+    void valueAxes(std::ostream& out, const plotAxis& value, const std::function<double(double)>& y,
+                   const std::string& valueTitle) const;
 
 private:
     plotAxis m_axis;

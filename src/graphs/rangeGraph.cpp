@@ -100,23 +100,11 @@ void rangeGraph::header(std::ostream& out) const {
 }
 
 void rangeGraph::grid(std::ostream& out) const {
-    svgWriter::openGroup(out, palette::grid);
-    m_s.gridLines(out);
-    for (const double t : m_tension.ticks) svgWriter::valueGridLine(out, y(t));
-    svgWriter::closeGroup(out);
+    m_s.valueGrid(out, m_tension, [this](double t) { return y(t); });
 }
 
 void rangeGraph::axes(std::ostream& out) const {
-    svgWriter::frame(out);
-    svgWriter::openGroup(out, palette::axis);
-    m_s.tickMarks(out);
-    for (const double t : m_tension.ticks) svgWriter::valueTickMark(out, y(t));
-    svgWriter::closeGroup(out);
-    const std::string label = svgWriter::labelStyle();
-    m_s.labels(out, label);
-    for (const double t : m_tension.ticks) svgWriter::valueLabel(out, y(t), label, fixed(t, m_tension.decimals));
-    arcLengthAxis::title(out);
-    svgWriter::valueTitle(out, svgWriter::valueTitleX, std::string("Tension (") + m_unit.name + ")");
+    m_s.valueAxes(out, m_tension, [this](double t) { return y(t); }, std::string("Tension (") + m_unit.name + ")");
 }
 
 // Maximum along the top and minimum back along the bottom of every run; a
