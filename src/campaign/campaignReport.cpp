@@ -147,7 +147,7 @@ std::string campaignReport::html() const {
     const std::string name = std::filesystem::path(m_file.path()).filename().string();
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Campaign " +
                       esc(name) + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n<h1>Campaign " + esc(name) +
-                      "</h1>\n<p>" + std::to_string(m_file.cases().size()) + " cases in " +
+                      "</h1>\n" + m_firstSection + "<p>" + std::to_string(m_file.cases().size()) + " cases in " +
                       std::to_string(m_file.groups().size()) + " conditions.</p>\n";
     out += tensionTable() + lifeTable() + extremesTable() + statsTable();
     out += "<h2>Graphs</h2>\n";

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "campaign/campaignMerge.h"
 
@@ -14,7 +15,9 @@ namespace kelva {
 
 class campaignReport {
 public:
-    campaignReport(const campaignFile& file, const campaignMerge& merge) : m_file(file), m_merge(merge) {}
+    // firstSection: HTML shown above everything else (the design check), or empty.
+    campaignReport(const campaignFile& file, const campaignMerge& merge, std::string firstSection = {})
+        : m_file(file), m_merge(merge), m_firstSection(std::move(firstSection)) {}
 
     std::string html() const;
     // The SVG graphs and report.html, written into folder.
@@ -29,6 +32,7 @@ private:
 
     const campaignFile& m_file;
     const campaignMerge& m_merge;
+    std::string m_firstSection;
 };
 
 }  // namespace kelva

@@ -16,7 +16,9 @@
 #include "campaign/caseFingerprint.h"
 #include "campaign/caseProgress.h"
 #include "campaign/caseScheduler.h"
+#include "commands/campaignCheck.h"
 #include "commands/caseRunner.h"
+#include "commands/checkCommand.h"
 #include "input/printer.h"
 #include "options/runOptions.h"
 #include "output/outputFile.h"
@@ -28,19 +30,32 @@ namespace {
 namespace fs = std::filesystem;
 
 // The options every case is computed with: the arguments after the
-// campaign file, less those that only steer the campaign itself.
+// campaign file, less those that only steer the campaign itself. The design
+// check judges the merged figures, so the cases compute the statistics it
+// needs instead, and a change to the design file leaves them up to date.
 std::vector<std::string> caseOptions(const runOptions& options) {
     std::vector<std::string> kept;
     const std::vector<std::string>& a = options.arguments;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == "-campaign" || a[i] == "-merge" || a[i] == "-force") continue;
-        if (a[i] == "-j" || a[i] == "-case") {
+        if (a[i] == "-campaign" || a[i] == "-merge" || a[i] == "-force" || a[i] == "-strict") continue;
+        if (a[i] == "-check" && !options.asks("-stats")) kept.push_back("-stats");
+        if (a[i] == "-j" || a[i] == "-case" || a[i] == "-check") {
             ++i;
             continue;
         }
         kept.push_back(a[i]);
     }
     return kept;
+}
+
+// The design of -check, read and checked against the campaign's groups
+// before any case runs; nothing without -check.
+std::optional<designFile> designOf(const runOptions& options, const campaignFile& file) {
+    if (!options.asks("-check")) return std::nullopt;
+    designFile design = checkCommand::designOf(options);
+    design.requireGroups(file.groups());
+    design.requireStates(file.groups());
+    return design;
 }
 
 // Files of an earlier merge that this one did not write (a group or cable no
@@ -65,7 +80,7 @@ class campaignRun {
 public:
     campaignRun(const runOptions& options, const std::vector<consumerMaker>& statistics)
         : m_run(options), m_statistics(statistics), m_file(campaignFile::read(options.target)),
-          m_options(caseOptions(options)) {
+          m_design(designOf(options, m_file)), m_options(caseOptions(options)) {
         for (const std::string& o : m_options) m_optionText += " " + o;
         m_optionText += caseFingerprint::namedFiles(m_options);
     }
@@ -132,16 +147,23 @@ public:
         std::vector<std::string> cableNames;
         for (const campaignMerge::cableFigures& c : merged.cables()) cableNames.push_back(c.name);
         m_file.checkGroupNames(cableNames);
+        if (m_design) m_design->requireCables(cableNames);
+        const std::optional<designCheck> check =
+            m_design ? std::optional(campaignCheck::of(*m_design, m_run.duration, m_file, partials, merged))
+                     : std::nullopt;
         const std::string folder = m_file.outputFolder();
         // Every output is complete before any is put in place: a merge that
         // fails half-way leaves the previous outputs whole.
         outputFile::batch outputs;
         campaignTables(m_file, merged).writeAll(folder);
-        campaignReport(m_file, merged).writeAll(folder);
+        if (check) outputFile::writeText(folder + "/check.dat", check->table("the campaign " + m_file.path()));
+        campaignReport(m_file, merged, check ? check->html() : "").writeAll(folder);
         warnOfLeftovers(folder, outputs.commitAll());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         std::cout << "Merged " << caseCount() << " cases in " << seconds << " s into " << folder << std::endl;
-        return 0;
+        if (!check) return 0;
+        std::cout << check->console() << std::flush;
+        return check->exitStatus(m_run.strict);
     }
 
     int caseCount() const { return static_cast<int>(m_file.cases().size()); }
@@ -164,6 +186,7 @@ private:
     const runOptions& m_run;
     std::vector<consumerMaker> m_statistics;
     campaignFile m_file;
+    std::optional<designFile> m_design;
     std::vector<std::string> m_options;
     std::string m_optionText;
 };

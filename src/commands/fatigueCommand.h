@@ -27,6 +27,8 @@ public:
     void check() const override;
     void write(const std::string& folder, int count) const override;
     void addTo(casePartial& partial) const override;
+    // The figures of every cable, in the system's order.
+    const std::vector<fatigueStatistics>& cables() const { return m_cables; }
 
 private:
     std::vector<fatigueStatistics> m_cables;

@@ -23,6 +23,8 @@ public:
     std::string what() const override { return "short-term statistics"; }
     void write(const std::string& folder, int count) const override;
     void addTo(casePartial& partial) const override;
+    // The figures of every cable, in the system's order.
+    const std::vector<shortTermStatistics>& cables() const { return m_cables; }
 
 private:
     std::vector<shortTermStatistics> m_cables;

@@ -6,4 +6,8 @@ void walkConsumer::check() const {}
 
 void walkConsumer::addTo(casePartial& /*partial*/) const {}
 
+void walkConsumer::see(const std::vector<const walkConsumer*>& /*consumers*/) {}
+
+int walkConsumer::status() const { return 0; }
+
 }  // namespace kelva

@@ -33,6 +33,11 @@ public:
     virtual void write(const std::string& folder, int count) const = 0;
     // Its share of a campaign case's partial results; nothing by default.
     virtual void addTo(casePartial& partial) const;
+    // Before the walk: every consumer of the run, so that one that judges the
+    // figures of others (the design check) can find them; nothing by default.
+    virtual void see(const std::vector<const walkConsumer*>& consumers);
+    // After write: the exit code the run ends with on its account (0 by default).
+    virtual int status() const;
 };
 
 // Makes a consumer for the cables of a built system; a bad option for the

@@ -163,6 +163,15 @@ void designFile::requireStatements(bool withFatigue) const {
                               ": no fls statement; the fatigue check needs fls <dff> <years>. Exiting kelvaPost.x");
 }
 
+void designFile::requireStates(const std::vector<std::string>& groups) const {
+    for (const std::string& g : groups) {
+        const std::string state = stateOf(g);
+        if (state == "uls" ? m_uls.has_value() : m_als.has_value()) continue;
+        printer::fatalMessage("FATAL ERROR: " + m_path + ": no " + state + " statement, but group " + g +
+                              " is checked in " + state + " (" + state + " <gammaMean> <gammaDyn>). Exiting kelvaPost.x");
+    }
+}
+
 double designFile::designTension(const factors& f, double mean, double characteristicMax) {
     return f.mean * mean + f.dynamic * (characteristicMax - mean);
 }

@@ -40,6 +40,8 @@ public:
     void requireGroups(const std::vector<std::string>& groups) const;
     // A check needs uls or als; with fatigue, fls too.
     void requireStatements(bool withFatigue) const;
+    // Every group is checked in a limit state whose factors are given.
+    void requireStates(const std::vector<std::string>& groups) const;
 
     // Minimum breaking strength of a chain, N: c * d^2 * (44 - 0.08 d) kN with d in mm.
     static double chainMBS(double gradeFactor, double diameterMetres);

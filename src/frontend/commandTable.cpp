@@ -1,9 +1,11 @@
 #include "frontend/commandTable.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
 #include "commands/campaignCommand.h"
+#include "commands/checkCommand.h"
 #include "commands/fatigueCommand.h"
 #include "commands/folderContext.h"
 #include "commands/rangeCommand.h"
@@ -37,11 +39,25 @@ int runPrint(folderContext& context) {
 
 int runClean(folderContext& context) { return cleanOutput(context) ? 0 : 1; }
 
+bool isNeeded(const commandRow& row, const runOptions& options) {
+    for (const commandRow& other : commandTable::rows())
+        if (other.needs && other.needs == std::string(row.spelling.name) && options.asks(other.spelling.name))
+            return true;
+    return false;
+}
+
+// The rows asked for, and those that a row asked for needs, in the table's order.
 std::vector<const commandRow*> askedRows(const runOptions& options) {
     std::vector<const commandRow*> asked;
     for (const commandRow& row : commandTable::rows())
-        if (options.asks(row.spelling.name)) asked.push_back(&row);
+        if (options.asks(row.spelling.name) || isNeeded(row, options)) asked.push_back(&row);
     return asked;
+}
+
+// Every command's input is checked before any command writes.
+void prepare(folderContext& context, const std::vector<const commandRow*>& asked) {
+    for (const commandRow* row : asked)
+        if (row->prepare) row->prepare(context);
 }
 
 // The fatigue design is complete when a command that counts fatigue is asked for.
@@ -68,6 +84,14 @@ std::vector<consumerMaker> consumersOf(const std::vector<const commandRow*>& ask
     return makers;
 }
 
+// The consumers a campaign's cases run: those that judge merged figures judge them after the merge.
+std::vector<consumerMaker> caseConsumersOf(const std::vector<const commandRow*>& asked) {
+    std::vector<consumerMaker> makers;
+    for (const commandRow* row : asked)
+        if (row->consumer && !row->needs) makers.push_back(row->consumer);
+    return makers;
+}
+
 int runCampaign(const runOptions& options, const std::vector<const commandRow*>& asked, std::string& doing) {
     // A typo in a time option would have every case computed over the wrong
     // times; a campaign is too long to run on a guess.
@@ -83,20 +107,28 @@ int runCampaign(const runOptions& options, const std::vector<const commandRow*>&
     checkFatigue(options, asked);
     announceFatigue(options, asked);
     doing = "running the campaign " + options.target;
-    return campaignCommand::run(options, consumersOf(asked));
+    return campaignCommand::run(options, caseConsumersOf(asked));
 }
 
-// The statistics asked for, in one walk, each writing into processed/.
-void runStatistics(folderContext& context, const std::vector<consumerMaker>& makers) {
+// The statistics asked for, in one walk, each writing into processed/;
+// returns the largest exit code a consumer asks for.
+int runStatistics(folderContext& context, const std::vector<consumerMaker>& makers) {
     std::vector<std::unique_ptr<walkConsumer>> consumers;
     std::vector<walkConsumer*> walkers;
     for (const consumerMaker make : makers) {
         consumers.push_back(make(context.system(), context.options()));
         walkers.push_back(consumers.back().get());
     }
+    const std::vector<const walkConsumer*> seen(walkers.begin(), walkers.end());
+    for (walkConsumer* w : walkers) w->see(seen);
     const int count = statisticsWalk::run(context, walkers);
     for (const walkConsumer* w : walkers) w->check();
-    for (const walkConsumer* w : walkers) w->write(context.folder() + "/processed", count);
+    int status = 0;
+    for (const walkConsumer* w : walkers) {
+        w->write(context.folder() + "/processed", count);
+        status = std::max(status, w->status());
+    }
+    return status;
 }
 
 int runOnFolder(const runOptions& options, const std::vector<const commandRow*>& asked, std::string& doing) {
@@ -106,6 +138,7 @@ int runOnFolder(const runOptions& options, const std::vector<const commandRow*>&
     doing = "reading the case in " + options.target;
     folderContext context(options.target, options,
                           rewrites ? folderLock::kind::exclusive : folderLock::kind::shared);
+    prepare(context, asked);
     announceFatigue(options, asked);
     int status = 0;
     for (std::size_t i = 0; i < asked.size(); ++i) {
@@ -118,8 +151,7 @@ int runOnFolder(const runOptions& options, const std::vector<const commandRow*>&
     const std::vector<consumerMaker> makers = consumersOf(asked);
     if (makers.empty()) return status;
     doing = "running the statistics on " + options.target;
-    runStatistics(context, makers);
-    return status;
+    return std::max(status, runStatistics(context, makers));
 }
 
 }  // namespace
@@ -142,6 +174,9 @@ const std::vector<commandRow>& commandTable::rows() {
         {{"-stats", "-st", "",
           "write short-term statistics and the most probable maximum of -duration into <resultFolder>/processed"},
          input::resultsFolder, nullptr, &statsCommand::make},
+        {{"-check", "", "FILE",
+          "check every line against the design file FILE (strength, partial factors) into check.dat; runs -stats"},
+         input::resultsFolder, nullptr, &checkCommand::make, false, false, "-stats", &checkCommand::prepare},
         {{"-campaign", "", "", "the first argument is a campaign file: run -range, -fatigue and/or -stats on every case and merge them"},
          input::campaignFile},
     };

@@ -30,6 +30,13 @@ struct commandRow {
     bool rewrites = false;
     // Counts fatigue, so it needs the fatigue design options.
     bool countsFatigue = false;
+    // Judges the figures of another statistics command (named here), which
+    // then runs with it; in a campaign it judges the merged figures, so the
+    // cases run the command it needs, not this one.
+    const char* needs = nullptr;
+    // On a results folder: checks its own input against the folder before
+    // any command writes; or null.
+    void (*prepare)(folderContext& context) = nullptr;
 };
 
 class commandTable {

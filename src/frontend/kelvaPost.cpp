@@ -160,9 +160,11 @@ void printHelp() {
               << "  kelvaPost.x results -p -var '(1,2,3,4,5,6,7)' -timeList aTimeListFile.txt\n"
               << "  kelvaPost.x results -vtk -print -dt 0.5\n"
               << "  kelvaPost.x results -range\n"
-              << "  kelvaPost.x results -c\n\n"
+              << "  kelvaPost.x results -c\n"
+              << "  kelvaPost.x results -check design.txt -fatigue -diameter 0.084 -strict\n\n"
               << "Exit codes: 0 done (warnings may have been printed), 1 a fatal error (the message names the\n"
-              << "file, record or key), 2 nothing done because of an unknown option.\n";
+              << "file, record or key), 2 nothing done because of an unknown option, 3 (with -check -strict)\n"
+              << "everything written and a line failed the design check.\n";
     std::cout.flush();
 }
 

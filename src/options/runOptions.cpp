@@ -17,7 +17,8 @@ const std::vector<optionSpelling>& runOptions::shaping() {
         {"-diameter", "", "D", "nominal chain diameter in m for -fatigue; '<cable>=D' for one cable"},
         {"-area", "", "A", "nominal area in m^2 for -fatigue; '<cable>=A' for one cable"},
         {"-eqFrequency", "", "F", "frequency in Hz of the damage-equivalent load's cycles (default 1)"},
-        {"-duration", "", "SECONDS", "target duration in s of the -stats extreme estimate (default 10800)"},
+        {"-duration", "", "SECONDS", "target duration in s of the -stats and -check extreme estimates (default 10800)"},
+        {"-strict", "", "", "-check: end with exit code 3 when a line fails the design check"},
         {"-j", "", "N", "-campaign: run N cases at once (default: the number of cores)"},
         {"-case", "", "K", "-campaign: compute only case K (0-based line order), e.g. in a Slurm array task"},
         {"-merge", "", "", "-campaign: only merge the cases' partial results"},
@@ -51,6 +52,7 @@ runOptions runOptions::parse(int argc, char** argv, const std::vector<optionSpel
     if (const auto d = args.value("-duration")) o.duration = numberText::positive("-duration", *d, "s");
     if (const auto j = args.value("-j")) o.jobs = numberText::wholeFrom("-j", *j, 1);
     if (const auto k = args.value("-case")) o.caseIndex = numberText::wholeFrom("-case", *k, 0);
+    o.strict = args.has("-strict");
     o.merge = args.has("-merge");
     o.force = args.has("-force");
     return o;

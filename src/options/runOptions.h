@@ -36,6 +36,7 @@ public:
     std::optional<std::string> variables;  // the list given with -var
     fatigueOptions fatigue;
     double duration = 10800.0;  // -duration: the target duration of the -stats extremes, s
+    bool strict = false;        // -strict: a failing design check ends the run with exit code 3
 
     // The campaign's own options.
     std::optional<int> jobs;       // -j

@@ -1,6 +1,7 @@
 """report.html of a campaign as a browser shows it: the page is rendered by
 headless Chromium and what is on the rendered page (tables, graphs) is
-checked against the merged tables. Exit code 77 when Chromium is absent.
+checked against the merged tables, the design check first of all, coloured
+by utilisation. Exit code 77 when Chromium is absent.
 
     reportPageTest.py <kelvaPost.x> <makeExample>
 """
@@ -21,7 +22,8 @@ class page(html.parser.HTMLParser):
     def __init__(self):
         super().__init__()
         self.tables, self.svgs, self.outward, self.ids = {}, [], [], []
-        self.table = self.row = self.cell = None
+        self.table = self.row = self.cell = self.heading = None
+        self.headings, self.colours = [], []  # h2 texts in page order; (utilisation, background) per cell
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
@@ -29,6 +31,10 @@ class page(html.parser.HTMLParser):
             self.outward.append(tag)
         if "id" in attrs:
             self.ids.append(attrs["id"])
+        if tag == "h2":
+            self.heading = ""
+        if attrs.get("class") == "utilisation":
+            self.colours.append(attrs.get("style", ""))
         if tag == "table":
             self.table = self.tables.setdefault(attrs.get("id"), [])
         elif tag == "tr" and self.table is not None:
@@ -43,6 +49,9 @@ class page(html.parser.HTMLParser):
             self.svgs[-1].append(attrs["id"].split("-", 1)[-1] if "id" in attrs else attrs.get("class"))
 
     def handle_endtag(self, tag):
+        if tag == "h2" and self.heading is not None:
+            self.headings.append(self.heading.strip())
+            self.heading = None
         if tag in ("td", "th") and self.cell is not None:
             self.row.append(self.cell.strip())
             self.cell = None
@@ -50,6 +59,8 @@ class page(html.parser.HTMLParser):
             self.table = None
 
     def handle_data(self, data):
+        if self.heading is not None:
+            self.heading += data
         if self.cell is not None:
             self.cell += data
 
@@ -85,7 +96,12 @@ def main():
         campaign = os.path.join(work, "camp.txt")
         with open(campaign, "w") as f:
             f.write("\n".join(lines) + "\n")
-        run([exe, campaign, "-campaign", "-range", "-fatigue", "-diameter", "0.07", "-j", "2"])
+        # Strengths chosen so that cable1 passes and cable2 fails in hs2, checked in ALS.
+        design = os.path.join(work, "design.txt")
+        with open(design, "w") as f:
+            f.write("line cable1 chain R4 0.07\nline cable2 mbs 1.5e5\nuls 1.1 1.5\nals 1 1.1\n"
+                    "state hs2 als\nfls 10 20\n")
+        run([exe, campaign, "-campaign", "-range", "-fatigue", "-diameter", "0.07", "-j", "2", "-check", design, "-duration", "30"])
         out = os.path.join(work, "camp_campaign")
         dom = run([CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
                    "--disable-component-update", "--disable-sync", "--no-first-run",
@@ -116,10 +132,20 @@ def main():
                 expect([cable, group, fit[1], fit[4], fit[5], fit[6], fit[0]] in p.tables.get("mpmTable", []),
                        "%s MPM %s of %s on the page" % (cable, fit[4], group))
         expect(len(p.tables.get("casesTable", [])) == 5, "a row per case and a header in the cases table")
+        expect(p.headings[:1] == ["Design check"], "the design check first, found %s" % p.headings[:2])
+        check = rows(os.path.join(out, "check.dat"))
+        expect(p.tables.get("checkTable", [])[1:] == check, "the check table as check.dat: %s" % check)
+        expect({r[0]: r[11] for r in check if r[1] == "als"} == {"cable1": "pass", "cable2": "FAIL"},
+               "cable1 passes and cable2 fails in ALS")
+        for r, style in zip(check, p.colours):
+            u = float(r[10])
+            colour = "#c8e6c2" if u <= 0.8 else "#fbe3a6" if u <= 1 else "#f4b6b0"
+            expect(colour in style, "utilisation %s coloured %s, found %s" % (r[10], colour, style))
+        expect(len(p.colours) == len(check), "a coloured utilisation per row")
         graphs = [paths for paths in p.svgs]
-        expect(len(graphs) == 4, "four inline graphs, found %d" % len(graphs))
+        expect(len(graphs) == 6, "six inline graphs, found %d" % len(graphs))
         expect(sum("envelope" in g for g in graphs) == 2, "an envelope band per cable")
-        expect(sum(g.count("mpm") == 2 for g in graphs) == 2, "both groups' MPM lines on each envelope graph")
+        expect(sum("envelope" in g and g.count("mpm") == 2 for g in graphs) == 2, "both groups' MPM lines on each envelope graph")
         expect(sum("life" in g for g in graphs) == 2, "a life line per cable")
         for f in failures:
             print("FAILED: " + f)

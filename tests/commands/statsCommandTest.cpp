@@ -19,30 +19,12 @@ namespace {
 using namespace test;
 
 // Strain 0.01 (1 + s/L) f_k at time k: the tension is 10 kN (1 + s/L) f_k.
-constexpr double baseStrain = 0.01;
-double unitAt(double s) { return cableEA * baseStrain * (1.0 + s / cableLength); }
+double unitAt(double s) { return cableEA * seriesBaseStrain * (1.0 + s / cableLength); }
 
-// Troughs at 1 between crests h_i: every 1 -> h_i above the mean (2.25) is a
+// Troughs at 1 between the crests: every 1 -> h_i above the mean (2.25) is a
 // mean up-crossing (1 -> 2 is not), and the global maximum between two
 // successive ones is the larger crest between them.
-const std::vector<double> crests = {3.0, 4.0, 2.0, 5.0, 3.5, 2.5, 4.5};
-std::vector<double> crestFactors() {
-    std::vector<double> f;
-    for (double h : crests) {
-        f.push_back(1.0);
-        f.push_back(h);
-    }
-    return f;
-}
-
-resultsFolder seriesCase(const std::vector<double>& factors) {
-    resultsFolder f;
-    f.times.clear();
-    for (std::size_t k = 0; k < factors.size(); ++k) f.times.push_back(static_cast<double>(k));
-    f.cables[0].mesh = std::vector<storedElement>(2, storedElement{3, 0, 0});
-    f.modal = linearStrainRecords(f, baseStrain, factors);
-    return f;
-}
+resultsFolder seriesCase(const std::vector<double>& factors) { return linearStrainCase(factors); }
 
 std::vector<double> arcLength() {
     const double inner = 25.0 * std::sqrt(3.0 / 7.0);

@@ -91,6 +91,8 @@ TEST(designFile, checksAgainstTheCablesGroupsAndCommands) {
          path + ": no uls or als statement; a design check needs the partial factors of a limit state"},
         {"als 1 1\n", [](const designFile& f) { f.requireStatements(true); },
          path + ": no fls statement; the fatigue check needs fls <dff> <years>"},
+        {"als 1 1\nstate storm als\n", [](const designFile& f) { f.requireStates({"storm", "calm"}); },
+         path + ": no uls statement, but group calm is checked in uls (uls <gammaMean> <gammaDyn>)"},
     };
     for (const auto& k : cases) {
         const auto r = test::runInChild([&] { k.check(readText(dir, k.text)); });
@@ -102,6 +104,7 @@ TEST(designFile, checksAgainstTheCablesGroupsAndCommands) {
         f.requireCables({"cable1"});
         f.requireGroups({"calm", "storm"});
         f.requireStatements(true);
+        f.requireStates({"calm"});
     });
     EXPECT_EQ(fine.exitCode, 0) << fine.output;
 }

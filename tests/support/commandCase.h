@@ -68,6 +68,30 @@ inline modalRecordFn linearStrainRecords(const resultsFolder& f, double baseStra
     };
 }
 
+// One straight cable of two third-order elements whose record k, at time k
+// - 1, holds the strain 0.01 (1 + s / L) factors[k - 1]: the tension is
+// 10 kN (1 + s / L) factors[k - 1] at every point s.
+constexpr double seriesBaseStrain = 0.01;
+inline resultsFolder linearStrainCase(const std::vector<double>& factors) {
+    resultsFolder f;
+    f.times.clear();
+    for (std::size_t k = 0; k < factors.size(); ++k) f.times.push_back(static_cast<double>(k));
+    f.cables[0].mesh = std::vector<storedElement>(2, storedElement{3, 0, 0});
+    f.modal = linearStrainRecords(f, seriesBaseStrain, factors);
+    return f;
+}
+
+// Troughs at 1 between crests of 3, 4, 2, 5, 3.5, 2.5 and 4.5: a series
+// with peaks of different heights, so that short-term statistics have a fit.
+inline std::vector<double> crestFactors() {
+    std::vector<double> f;
+    for (double h : {3.0, 4.0, 2.0, 5.0, 3.5, 2.5, 4.5}) {
+        f.push_back(1.0);
+        f.push_back(h);
+    }
+    return f;
+}
+
 inline storedCable cableNamed(const std::string& name, std::vector<storedElement> mesh) {
     storedCable c;
     c.name = name;
