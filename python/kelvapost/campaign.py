@@ -22,7 +22,8 @@ def read_campaign(folder):
 
     Merged tables: "envelope" and "fatigue" (<cable>_<kind>.dat) with a column
     cable; "pooled", "extremes" and "stats" (<cable>_<kind>_<group>.dat) with columns
-    cable and group; "campaign_ends", whose rows name their cable and end.
+    cable and group; "campaign_ends", whose rows name their cable and end;
+    after -check, "check", the design check (a row per line and limit state).
     Per case: "partial", every case's partial results (cases/<case>/partial.txt)
     with columns case and cable, one row per point, the tension statistics as
     -range has them (Tstd divided by the count) and, after -fatigue, the Miner
