@@ -482,6 +482,7 @@ void benchClean(const options& o, const resultsFolder& folder, const std::string
     printFigure(clean);
     v.memory(clean);
     v.ratio(form + ": -clean / copying the files", pairedRatio(clean, copy), cleanTarget);
+    if (o.keep) return;
     fs::remove_all(source);
     fs::remove_all(work);
 }

@@ -48,7 +48,10 @@ struct fileShape {
     std::uint64_t listed = 0;     // records time.dat lists
 };
 
-constexpr std::size_t copyBufferBytes = 1 << 20;
+// Large enough that system calls cost nothing, small enough that a gathered
+// write is still in the processor's cache when the kernel copies it: with a
+// megabyte the kernel spent twice as long copying (measured on a 1.2 GB folder).
+constexpr std::size_t copyBufferBytes = 1 << 17;
 
 // Buffers kept from file to file: a fresh megabyte for every file costs more
 // in page faults and zeroing than the copying it saves.
