@@ -13,7 +13,7 @@ seconds="${1:-60}"
 build="${2:-$here/build-fuzz}"
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(caseText commandLine records repair system campaignFile)
+[ ${#targets[@]} -gt 0 ] || targets=(caseText commandLine records repair system campaignFile designFile)
 
 if command -v clang++ >/dev/null 2>&1; then "$here/scripts/deps.sh"; else "$here/scripts/deps.sh" clang; fi
 
