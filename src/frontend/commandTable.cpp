@@ -7,6 +7,7 @@
 #include "commands/fatigueCommand.h"
 #include "commands/folderContext.h"
 #include "commands/rangeCommand.h"
+#include "commands/spectralCommand.h"
 #include "commands/statisticsWalk.h"
 #include "commands/statsCommand.h"
 #include "commands/xdmfCommand.h"
@@ -142,7 +143,11 @@ const std::vector<commandRow>& commandTable::rows() {
         {{"-stats", "-st", "",
           "write short-term statistics and the most probable maximum of -duration into <resultFolder>/processed"},
          input::resultsFolder, nullptr, &statsCommand::make},
-        {{"-campaign", "", "", "the first argument is a campaign file: run -range, -fatigue and/or -stats on every case and merge them"},
+        {{"-spectral", "-sp", "",
+          "write Welch spectra, spectral moments and narrow-band and Dirlik damage beside rainflow into "
+          "<resultFolder>/processed"},
+         input::resultsFolder, nullptr, &spectralCommand::make, false, true},
+        {{"-campaign", "", "", "the first argument is a campaign file: run -range, -fatigue, -stats and/or -spectral on every case and merge them"},
          input::campaignFile},
     };
     return table;

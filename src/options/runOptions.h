@@ -36,6 +36,8 @@ public:
     std::optional<std::string> variables;  // the list given with -var
     fatigueOptions fatigue;
     double duration = 10800.0;  // -duration: the target duration of the -stats extremes, s
+    int segment = 4096;            // -segment: the Welch segment length of -spectral, samples
+    std::optional<double> split;   // -split: the frequency between low- and wave-frequency parts of -spectral, Hz
 
     // The campaign's own options.
     std::optional<int> jobs;       // -j
