@@ -1,5 +1,6 @@
 #include "statistics/welchSpectra.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -34,29 +35,51 @@ int largestPowerOfTwoUpTo(long n) {
 // One segment length's window and transform, with the scratch of one segment.
 struct welchSpectra::transform {
     explicit transform(int length)
-        : window(hannWindow(length)), input(window.size()), output(window.size() / 2 + 1) {
+        : window(hannWindow(length)),
+          windowSquares(sumOfSquares(window)),
+          input(window.size()),
+          output(window.size() / 2 + 1) {
         fft.SetFlag(Eigen::FFT<double>::HalfSpectrum);
     }
 
-    // The segment in `input`: its mean removed, windowed, transformed, and
-    // |X_j|^2 for j = 1 ... L/2 added to sums[j - 1].
-    void addTo(double* sums) {
-        const std::size_t length = input.size();
+    int length() const { return static_cast<int>(window.size()); }
+
+    // The segment: its mean removed, windowed, transformed, and |X_j|^2 for
+    // j = 1 ... L/2 added to sums[j - 1].
+    void addTo(const double* segment, double* sums) {
+        const std::size_t n = window.size();
         double mean = 0.0;
-        for (const double x : input) mean += x;
-        mean /= static_cast<double>(length);
-        for (std::size_t k = 0; k < length; ++k) input[k] = (input[k] - mean) * window[k];
-        fft.fwd(output.data(), input.data(), static_cast<Eigen::Index>(length));
-        for (std::size_t j = 1; j <= length / 2; ++j) sums[j - 1] += std::norm(output[j]);
+        for (std::size_t k = 0; k < n; ++k) mean += segment[k];
+        mean /= static_cast<double>(n);
+        for (std::size_t k = 0; k < n; ++k) input[k] = (segment[k] - mean) * window[k];
+        fft.fwd(output.data(), input.data(), static_cast<Eigen::Index>(n));
+        for (std::size_t j = 1; j <= n / 2; ++j) sums[j - 1] += std::norm(output[j]);
     }
 
     std::vector<double> window;
+    double windowSquares;
     std::vector<double> input;
     std::vector<std::complex<double>> output;
     Eigen::FFT<double> fft;
 };
 
-welchSpectra::welchSpectra(int series, int segmentLength) : m_series(series), m_length(segmentLength) {}
+namespace {
+
+// Series gathered at once from the rows of the buffer: each row gives a short
+// contiguous run instead of one value a page apart.
+constexpr int blockSeries = 32;
+// Beyond this many doubles (an absurd segment length) the buffer grows as it fills instead.
+constexpr std::size_t largestReservation = std::size_t{1} << 27;
+
+}  // namespace
+
+welchSpectra::welchSpectra(int series, int segmentLength) : m_series(series), m_length(segmentLength) {
+    // Reserved pages that are never written cost no memory, so the whole
+    // buffer is reserved at once: a short record still holds only what it
+    // was given, and a long one is never copied while the buffer fills.
+    const std::size_t full = static_cast<std::size_t>(m_length) * m_series;
+    if (full <= largestReservation) m_buffer.reserve(full);
+}
 
 welchSpectra::~welchSpectra() = default;
 welchSpectra::welchSpectra(welchSpectra&&) noexcept = default;
@@ -64,30 +87,44 @@ welchSpectra& welchSpectra::operator=(welchSpectra&&) noexcept = default;
 
 void welchSpectra::add(const double* values) {
     const std::size_t row = static_cast<std::size_t>(m_samples % m_length) * m_series;
-    // The buffer grows to L rows and is then overwritten in turn, so a short
-    // record costs only what it holds.
-    if (m_buffer.size() == row)
+    // The buffer fills to L rows and is then overwritten in turn. Where it
+    // was not reserved whole, it grows, its capacity stopping at L rows.
+    if (m_buffer.size() == row) {
+        const std::size_t full = static_cast<std::size_t>(m_length) * m_series;
+        if (m_buffer.size() == m_buffer.capacity())
+            m_buffer.reserve(std::min(full, std::max(2 * m_buffer.capacity(), static_cast<std::size_t>(m_series))));
         m_buffer.insert(m_buffer.end(), values, values + m_series);
-    else
+    } else {
         std::copy(values, values + m_series, m_buffer.begin() + static_cast<std::ptrdiff_t>(row));
+    }
     ++m_samples;
-    if (m_samples >= m_length && (m_samples - m_length) % (m_length / 2) == 0) addSegments();
+    m_shortSums.clear();
+    if (m_samples >= m_length && (m_samples - m_length) % (m_length / 2) == 0) {
+        if (!m_transform) {
+            m_transform = std::make_unique<transform>(m_length);
+            m_sums.assign(static_cast<std::size_t>(m_series) * (m_length / 2), 0.0);
+        }
+        // The segment of the last L samples: its oldest sample is in row m_samples % L.
+        addSegment(*m_transform, m_samples % m_length, m_sums);
+        ++m_segments;
+    }
 }
 
-// The segment of the last L samples: its oldest sample is in row m_samples % L.
-void welchSpectra::addSegments() {
-    const int half = m_length / 2;
-    if (!m_transform) {
-        m_transform = std::make_unique<transform>(m_length);
-        m_sums.assign(static_cast<std::size_t>(m_series) * half, 0.0);
+void welchSpectra::addSegment(transform& t, long first, std::vector<double>& sums) const {
+    const int length = t.length();
+    const std::size_t half = static_cast<std::size_t>(length / 2);
+    m_block.resize(static_cast<std::size_t>(std::min(blockSeries, m_series)) * length);
+    for (int from = 0; from < m_series; from += blockSeries) {
+        const int count = std::min(blockSeries, m_series - from);
+        long row = first;
+        for (int i = 0; i < length; ++i) {
+            const double* values = &m_buffer[static_cast<std::size_t>(row) * m_series + from];
+            for (int b = 0; b < count; ++b) m_block[static_cast<std::size_t>(b) * length + i] = values[b];
+            if (++row == m_length) row = 0;
+        }
+        for (int b = 0; b < count; ++b)
+            t.addTo(&m_block[static_cast<std::size_t>(b) * length], &sums[(from + b) * half]);
     }
-    const long oldest = m_samples % m_length;
-    for (int s = 0; s < m_series; ++s) {
-        for (long i = 0; i < m_length; ++i)
-            m_transform->input[i] = m_buffer[static_cast<std::size_t>((oldest + i) % m_length) * m_series + s];
-        m_transform->addTo(&m_sums[static_cast<std::size_t>(s) * half]);
-    }
-    ++m_segments;
 }
 
 int welchSpectra::segmentLength() const {
@@ -101,27 +138,26 @@ long welchSpectra::segments() const {
     return (m_samples - length) / (length / 2) + 1;
 }
 
-std::vector<double> welchSpectra::shortSeriesSums(int s, int length) const {
-    transform t(length);
-    std::vector<double> sums(static_cast<std::size_t>(length / 2), 0.0);
-    for (long start = 0; start + length <= m_samples; start += length / 2) {
-        for (int i = 0; i < length; ++i) t.input[i] = m_buffer[static_cast<std::size_t>(start + i) * m_series + s];
-        t.addTo(sums.data());
-    }
-    return sums;
+const std::vector<double>& welchSpectra::shortRecordSums(int length) const {
+    if (!m_shortSums.empty()) return m_shortSums;
+    if (!m_shortTransform || m_shortTransform->length() != length) m_shortTransform = std::make_unique<transform>(length);
+    m_shortSums.assign(static_cast<std::size_t>(m_series) * (length / 2), 0.0);
+    for (long start = 0; start + length <= m_samples; start += length / 2) addSegment(*m_shortTransform, start, m_shortSums);
+    return m_shortSums;
 }
 
 std::vector<double> welchSpectra::density(int s, double dt) const {
     const int length = segmentLength();
     const long count = segments();
     if (length < 2 || count == 0) return {};
-    const int half = length / 2;
-    std::vector<double> g = m_samples >= m_length
-                                ? std::vector<double>(m_sums.begin() + static_cast<std::ptrdiff_t>(s) * half,
-                                                      m_sums.begin() + static_cast<std::ptrdiff_t>(s + 1) * half)
-                                : shortSeriesSums(s, length);
-    const double scale = dt / (static_cast<double>(count) * sumOfSquares(hannWindow(length)));
-    for (int j = 1; j <= half; ++j) g[j - 1] *= (j < half ? 2.0 : 1.0) * scale;
+    const bool streamed = m_samples >= m_length;
+    const std::vector<double>& sums = streamed ? m_sums : shortRecordSums(length);
+    const std::size_t half = static_cast<std::size_t>(length / 2);
+    std::vector<double> g(sums.begin() + static_cast<std::ptrdiff_t>(s * half),
+                          sums.begin() + static_cast<std::ptrdiff_t>((s + 1) * half));
+    const double windowSquares = (streamed ? m_transform : m_shortTransform)->windowSquares;
+    const double scale = dt / (static_cast<double>(count) * windowSquares);
+    for (std::size_t j = 1; j <= half; ++j) g[j - 1] *= (j < half ? 2.0 : 1.0) * scale;
     return g;
 }
 

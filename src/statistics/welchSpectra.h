@@ -42,9 +42,11 @@ public:
 private:
     struct transform;
 
-    void addSegments();
-    // Sum of |X_j|^2, j = 1 ... L/2, over the segments of a series kept whole.
-    std::vector<double> shortSeriesSums(int series, int length) const;
+    // Adds |X_j|^2 of the segment of `length` rows from row `first` (rows
+    // taken modulo L) of every series to sums, series after series.
+    void addSegment(transform& t, long first, std::vector<double>& sums) const;
+    // The sums of a record shorter than L, over segments of `length`; made at the first ask.
+    const std::vector<double>& shortRecordSums(int length) const;
 
     int m_series;
     int m_length;  // asked for
@@ -55,6 +57,12 @@ private:
     // Per series the L/2 sums of |X_j|^2, once a segment has been transformed.
     std::vector<double> m_sums;
     std::unique_ptr<transform> m_transform;
+    // For a record shorter than L: its segment length's transform and sums,
+    // made when a density is first asked for, dropped when a sample is added.
+    mutable std::unique_ptr<transform> m_shortTransform;
+    mutable std::vector<double> m_shortSums;
+    // Scratch: the segments of a block of series, each contiguous.
+    mutable std::vector<double> m_block;
 };
 
 }  // namespace kelva

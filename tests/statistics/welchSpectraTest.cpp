@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -132,6 +133,29 @@ TEST(welchSpectra, aShortRecordUsesTheLargestPowerOfTwoItHolds) {
         EXPECT_NEAR(spectralMoments::of(g, 1.0 / c.segment).m0, 2.0, 1e-9) << c.samples;
     }
     EXPECT_TRUE(welchSpectra(1, 64).density(0, 1.0).empty());
+}
+
+// Many series at once (gathered in blocks from the buffer): each keeps its
+// own line, in a record that wraps the buffer around and in a short one.
+TEST(welchSpectra, manySeriesEachKeepTheirOwnLine) {
+    const int series = 70;
+    // Segments of 64 asked for over 337 samples; of 128 over 100, which then take 64.
+    for (const auto& [asked, samples] : {std::pair{64, 5L * 64 + 17}, std::pair{128, 100L}}) {
+        welchSpectra w(series, asked);
+        std::vector<double> row(series);
+        for (long k = 0; k < samples; ++k) {
+            for (int i = 0; i < series; ++i)
+                row[i] = 10.0 * i + (i + 1) * std::sin(2.0 * std::numbers::pi * (2 + i % 20) * k / 64.0);
+            w.add(row.data());
+        }
+        for (int i = 0; i < series; ++i) {
+            const std::vector<double> g = w.density(i, 1.0);
+            ASSERT_EQ(g.size(), 32u);
+            EXPECT_NEAR(spectralMoments::of(g, 1.0 / 64).m0, (i + 1) * (i + 1) / 2.0, 1e-9 * (i + 1) * (i + 1))
+                << samples << " series " << i;
+            EXPECT_EQ(std::max_element(g.begin(), g.end()) - g.begin(), 1 + i % 20) << samples << " series " << i;
+        }
+    }
 }
 
 }  // namespace
