@@ -4,6 +4,9 @@
 // once text with the same data, and measures on each, as whole processes:
 //   -print (all variables, every stored time), -print -var (1), -vtk, -xdmf, -range,
 //   -range -fatigue (the two statistics in one walk), -range -fatigue -stats (all three in one walk),
+//   -fatigue, and -fatigue -spectral (the spectra in the same walk) with segments of 1024 samples,
+//   which the stored times hold many times over (a long record for a spectrum), and with the
+//   default segments of 4096 (about one segment here: its ratio is reported, not judged),
 //   -print -dt <stored step>, -print -timeList <every stored time>,
 //   binary: a floor program that only reads the same records and writes as
 //   many values with the same conversion,
@@ -50,6 +53,11 @@ constexpr int elementCount = 50;
 constexpr int elementOrder = 4;
 constexpr double timeStep = 0.05;
 constexpr double memoryLimitMiB = 64.0;
+// -spectral keeps one Welch segment of the default 4096 samples a point, and
+// its sums: about 2 L doubles a point beyond what every other command needs.
+constexpr double spectralSegment = 4096.0;
+constexpr double spectralAllowanceMiB =
+    2.0 * spectralSegment * cableCount * elementCount * (elementOrder + 1) * sizeof(double) / (1024.0 * 1024.0);
 constexpr double walkTarget = 1.25;   // listed / fixed-step walk against the all-stored walk
 constexpr double floorTarget = 2.0;   // -print against the floor program
 constexpr double cleanTarget = 1.5;   // -clean against copying the files
@@ -59,6 +67,7 @@ constexpr double parseFloorTarget = 1.5;  // text -range against reading and con
 constexpr double xdmfTarget = 1.0;        // -xdmf against -vtk on the same times
 constexpr double oneWalkTarget = 1.15;    // -range -fatigue (one walk) against -range alone
 constexpr double threeInOneWalkTarget = 1.3;  // -range -fatigue -stats (one walk) against -range alone
+constexpr double spectralTarget = 1.5;        // -fatigue -spectral (one walk) against -fatigue alone, long record
 
 struct options {
     int times = 5000;
@@ -338,8 +347,9 @@ struct verdicts {
     }
     void memory(const figure& f) {
         if (f.failed()) ok = false;
-        if (f.peak() > memoryLimitMiB) {
-            std::printf("  %s: peak memory %.1f MiB above %.0f MiB  MISSED\n", f.name.c_str(), f.peak(), memoryLimitMiB);
+        const double limit = memoryLimitMiB + (f.name.find("-spectral") != std::string::npos ? spectralAllowanceMiB : 0.0);
+        if (f.peak() > limit) {
+            std::printf("  %s: peak memory %.1f MiB above %.0f MiB  MISSED\n", f.name.c_str(), f.peak(), limit);
             ok = false;
         }
     }
@@ -401,6 +411,10 @@ void addCommands(const options& o, const resultsFolder& folder, const std::strin
     // After -range -fatigue: the figures are found by the start of their names.
     add("-range -fatigue", kelva({"-range", "-fatigue", "-diameter", "0.1"}));
     add("-range -fatigue -stats", kelva({"-range", "-fatigue", "-stats", "-diameter", "0.1"}));
+    // -fatigue first: "<form>: -fatigue" then finds it, not the pair.
+    add("-fatigue", kelva({"-fatigue", "-diameter", "0.1"}));
+    add("-fatigue -spectral -segment 1024", kelva({"-fatigue", "-spectral", "-segment", "1024", "-diameter", "0.1"}));
+    add("-fatigue -spectral (segment 4096)", kelva({"-fatigue", "-spectral", "-diameter", "0.1"}));
     runProcess({exe, folder.folder, "-print"}, log);
     reportOutputSizes(folder.folder, log);
     std::vector<std::string> cables;
@@ -449,6 +463,14 @@ void judge(const std::vector<figure>& figures, verdicts& v) {
         if (const figure* all = find(form + ": -range -fatigue -stats"))
             v.ratio(form + ": -range -fatigue -stats / -range (one walk)", pairedRatio(*all, *find(form + ": -range")),
                     threeInOneWalkTarget);
+    for (const std::string form : {"binary", "text"})
+        if (const figure* spectral = find(form + ": -fatigue -spectral -segment 1024")) {
+            const figure& fatigue = *find(form + ": -fatigue");
+            v.ratio(form + ": -fatigue -spectral (long record) / -fatigue", pairedRatio(*spectral, fatigue),
+                    spectralTarget);
+            v.report(form + ": -fatigue -spectral (segment 4096) / -fatigue",
+                     pairedRatio(*find(form + ": -fatigue -spectral (segment"), fatigue));
+        }
     for (const std::string form : {"binary", "text"})
         if (const figure* xdmf = find(form + ": -xdmf"))
             v.ratio(form + ": -xdmf / -vtk", pairedRatio(*xdmf, *find(form + ": -vtk")), xdmfTarget);
@@ -529,7 +551,8 @@ int main(int argc, char** argv) {
         benchClean(o, f, f.binary ? "binary" : "text", log, v);
         if (!o.keep) fs::remove_all(f.folder);
     }
-    std::printf("Peak resident memory bound: %.0f MiB for every command.\n", memoryLimitMiB);
+    std::printf("Peak resident memory bound: %.0f MiB for every command, %.0f MiB more for -spectral.\n", memoryLimitMiB,
+                spectralAllowanceMiB);
     if (!o.keep) fs::remove_all(o.dir);
     if (!v.ok)
         std::printf("Some targets were MISSED or a command failed (see above).\n");

@@ -1,6 +1,7 @@
-// Memory of -range, -fatigue and -xdmf against the number of output times: the
+// Memory of -range, -fatigue, -xdmf and -spectral against the number of output times: the
 // statistics are updated one time at a time, and the rainflow counters keep
-// only their open reversals and the XDMF series writes each time as it comes, so the peak memory of a run must not grow with
+// only their open reversals, the XDMF series writes each time as it comes and
+// the spectra keep one Welch segment a point, so the peak memory of a run must not grow with
 // the number of stored times. Writes results folders of 1000 to 40000 stored
 // times with an irregular tension, runs each command on each, and prints the
 // peak resident memory and the run time of each run. Fails (exit code 1) when
@@ -55,7 +56,10 @@ resultsFolder folderWith(const std::string& path, int times) {
     return f;
 }
 
-const std::vector<std::vector<std::string>> commands = {{"-range"}, {"-fatigue", "-area", "0.01"}, {"-xdmf"}};
+// -spectral with segments of 1024 samples: past 1024 times its buffers stop
+// growing; one that kept every time would hold 8 bytes a point more per time.
+const std::vector<std::vector<std::string>> commands = {
+    {"-range"}, {"-fatigue", "-area", "0.01"}, {"-xdmf"}, {"-spectral", "-area", "0.01", "-segment", "1024"}};
 
 // kelvaPost.x <folder> <command> with its output discarded; peak memory from the kernel's accounting of the child.
 measurement run(const std::string& folder, int times, const std::vector<std::string>& command) {
@@ -105,7 +109,7 @@ int main() {
     std::printf("-fatigue beyond -range: growth from %d to %d times: %ld KiB (allowed %ld)\n", range.front().times,
                 range.back().times, counting, allowedCountingGrowthKiB);
     if (counting > allowedCountingGrowthKiB) ok = false;
-    std::printf("%s\n", ok ? "peak memory of -range, -fatigue and -xdmf: independent of the number of times"
-                            : "peak memory of -range, -fatigue and -xdmf: FAILED");
+    std::printf("%s\n", ok ? "peak memory of -range, -fatigue, -xdmf and -spectral: independent of the number of times"
+                            : "peak memory of -range, -fatigue, -xdmf and -spectral: FAILED");
     return ok ? 0 : 1;
 }

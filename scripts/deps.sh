@@ -11,6 +11,8 @@ command -v python3 >/dev/null 2>&1 || missing+=(python3)
 dpkg -s libgtest-dev >/dev/null 2>&1 || [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 # HDF5's C library: the program writes its XDMF series with it.
 dpkg -s libhdf5-dev >/dev/null 2>&1 || missing+=(libhdf5-dev)
+# Eigen's FFT module (header-only): the transforms of -spectral.
+dpkg -s libeigen3-dev >/dev/null 2>&1 || missing+=(libeigen3-dev)
 for pkg in "$@"; do
   dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
 done

@@ -3,8 +3,8 @@
 # generator alone (not the tests or benchmarks) and runs -vtk and -print on a
 # copy of the shipped example results folder (examples/mooring), in
 # build/example. Then generates the ten-minute example with irregular fairlead
-# motion (too large to ship) in build/example-irregular and runs -range and
-# -fatigue and -stats on it.
+# motion (too large to ship) in build/example-irregular and runs -range,
+# -fatigue, -stats and -spectral on it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
@@ -18,6 +18,6 @@ echo
 rm -rf "$here/build/example-irregular"
 "$here/build/tools/makeExample" "$here/build/example-irregular" irregular 2024
 # Studless chain of 70 mm nominal diameter (about 100 kg/m, as the case's lines).
-"$here/build/kelvaPost.x" "$here/build/example-irregular" -range -fatigue -stats -diameter 0.07
+"$here/build/kelvaPost.x" "$here/build/example-irregular" -range -fatigue -stats -spectral -diameter 0.07 -split 0.05
 echo
-echo "Fatigue and short-term statistics tables and graphs in $here/build/example-irregular/processed"
+echo "Fatigue, short-term statistics and spectra tables and graphs in $here/build/example-irregular/processed"

@@ -13,6 +13,7 @@ PARTIAL_TENSION = ("s[m]", "samples", "nanCount", "Tmean[N]", "sumOfSquares", "T
                    "tTmax[s]")
 PARTIAL_FATIGUE = ("damage", "poweredRanges", "cycles", "maxRange[N]")
 PARTIAL_STATS = ("mean[N]", "std[N]", "MPM[N]", "max[N]")
+PARTIAL_SPECTRAL = ("damageNB", "damageDirlik")
 # Columns that say where a row comes from, put first in this order.
 LABELS = ("case", "cable", "group")
 
@@ -28,7 +29,8 @@ def read_campaign(folder):
     with columns case and cable, one row per point, the tension statistics as
     -range has them (Tstd divided by the count) and, after -fatigue, the Miner
     damage, sum of n * dT^m, cycles and largest range, and after -stats the
-    mean, std, MPM and max of the short-term statistics; any table a case folder
+    mean, std, MPM and max of the short-term statistics, and after -spectral
+    the narrow-band and Dirlik damage; any table a case folder
     holds (cases/<case>/<cable>_<kind>.dat) under "case_<kind>", with columns
     case and cable, apart from the merged tables of the same name.
     df.attrs["headers"] maps each file read to its header lines.
@@ -78,9 +80,15 @@ def read_partial(path):
     if words[at] == "stats":
         stats = words[at + 1]
         at += 2
+    # Files written before -spectral have no spectral line.
+    spectral = "0"
+    if words[at] == "spectral":
+        spectral = words[at + 1]
+        at += 2
     cables = words[at + 1]
     at += 2
-    names = PARTIAL_TENSION + (PARTIAL_FATIGUE if fatigue == "1" else ()) + (PARTIAL_STATS if stats == "1" else ())
+    names = (PARTIAL_TENSION + (PARTIAL_FATIGUE if fatigue == "1" else ()) + (PARTIAL_STATS if stats == "1" else ())
+             + (PARTIAL_SPECTRAL if spectral == "1" else ()))
     rows = []
     for _ in range(int(cables)):
         if words[at] != "cable":

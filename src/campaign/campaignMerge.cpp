@@ -14,6 +14,8 @@ campaignMerge::campaignMerge(const campaignFile& file, const std::vector<casePar
                                                     [](const casePartial& p) { return p.hasFatigue; });
     m_hasStats = !partials.empty() &&
                  std::all_of(partials.begin(), partials.end(), [](const casePartial& p) { return p.hasStats; });
+    m_hasSpectral = m_hasFatigue && std::all_of(partials.begin(), partials.end(),
+                                                [](const casePartial& p) { return p.hasSpectral; });
     for (std::size_t k = 0; k < partials.size(); ++k)
         for (const cablePartial& c : partials[k].cables) addCase(static_cast<int>(k), c, partials[k].duration());
     fitGroups(partials);
@@ -51,6 +53,10 @@ campaignMerge::cableFigures& campaignMerge::cableNamed(const cablePartial& c, in
         f.annualDamage.assign(c.points(), 0.0);
         f.topCase.assign(c.points(), -1);
     }
+    if (m_hasSpectral) {
+        f.annualDamageNB.assign(c.points(), 0.0);
+        f.annualDamageDirlik.assign(c.points(), 0.0);
+    }
     m_cables.push_back(std::move(f));
     m_shares.emplace_back(c.points(), 0.0);
     m_firstCase.push_back(k);
@@ -79,6 +85,10 @@ void campaignMerge::addCase(int k, const cablePartial& c, double duration) {
         if (!m_hasFatigue) continue;
         const double share = annualShare(c.fatigue[j].damage, info.hours, duration);
         f.annualDamage[j] += share;
+        if (m_hasSpectral) {
+            f.annualDamageNB[j] += annualShare(c.spectral[j].damageNB, info.hours, duration);
+            f.annualDamageDirlik[j] += annualShare(c.spectral[j].damageDirlik, info.hours, duration);
+        }
         if (share > largestShare[j]) {
             largestShare[j] = share;
             f.topCase[j] = k;

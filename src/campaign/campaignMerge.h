@@ -4,7 +4,8 @@
 // case and time of each extreme, the annual fatigue damage weighted by each
 // case's hours per year and its top contributor, per group the pooled
 // tension statistics, for groups of at least two seeds the Gumbel fit of the
-// seeds' maxima, and with -stats the seeds' average short-term figures. A cable missing from some cases (a broken line) is
+// seeds' maxima, with -stats the seeds' average short-term figures, and with
+// -spectral the annual narrow-band and Dirlik damage. A cable missing from some cases (a broken line) is
 // merged over the cases that hold it.
 #pragma once
 
@@ -33,6 +34,7 @@ public:
     const std::vector<cableFigures>& cables() const { return m_cables; }
     bool hasFatigue() const { return m_hasFatigue; }
     bool hasStats() const { return m_hasStats; }
+    bool hasSpectral() const { return m_hasSpectral; }
     const std::string& caseName(int k) const;
     // D * 3600 * hours / duration: the damage of a year of the case's condition.
     static double annualShare(double damage, double hours, double duration);
@@ -49,6 +51,7 @@ private:
     const campaignFile& m_file;
     bool m_hasFatigue = false;
     bool m_hasStats = false;
+    bool m_hasSpectral = false;
     std::vector<cableFigures> m_cables;
     std::vector<std::vector<double>> m_shares;  // scratch: per cable, the largest share at each point
     std::vector<int> m_firstCase;               // per cable, the first case that holds it

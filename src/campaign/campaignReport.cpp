@@ -82,16 +82,27 @@ std::string campaignReport::tensionTable() const {
 
 std::string campaignReport::lifeTable() const {
     if (!m_merge.hasFatigue()) return "";
-    std::string out = "<h2>Shortest fatigue life per line</h2>\n<table id=\"lifeTable\">\n" +
-                      head({"line", "life [years]", "annual damage", "s [m]", "top case"});
+    const bool spectral = m_merge.hasSpectral();
+    std::vector<std::string> columns = {"line", "life [years]", "annual damage", "s [m]", "top case"};
+    if (spectral) columns.insert(columns.end(), {"life NB [years]", "life Dirlik [years]"});
+    std::string out = "<h2>Shortest fatigue life per line</h2>\n";
+    if (spectral)
+        out += "<p>Rainflow life at the point of the line where it is shortest, and beside it the narrow-band "
+               "and Dirlik lives from the spectra at the same point.</p>\n";
+    out += "<table id=\"lifeTable\">\n" + head(columns);
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         int j = -1;
         for (int i = 0; i < c.points(); ++i)
             if (j < 0 || c.annualDamage[i] > c.annualDamage[j]) j = i;
         if (j < 0) continue;
         const int top = c.topCase[j];
-        out += row({esc(c.name), num(campaignFigures::lifeYears(c.annualDamage[j])), num(c.annualDamage[j]),
-                    num(c.arcLength[j]), top < 0 ? "-" : esc(m_merge.caseName(top))});
+        std::vector<std::string> cells = {esc(c.name), num(campaignFigures::lifeYears(c.annualDamage[j])),
+                                          num(c.annualDamage[j]), num(c.arcLength[j]),
+                                          top < 0 ? "-" : esc(m_merge.caseName(top))};
+        if (spectral)
+            cells.insert(cells.end(), {num(campaignFigures::lifeYears(c.annualDamageNB[j])),
+                                       num(campaignFigures::lifeYears(c.annualDamageDirlik[j]))});
+        out += row(cells);
     }
     return out + "</table>\n";
 }

@@ -48,10 +48,23 @@ std::string campaignTables::envelope(const campaignMerge::cableFigures& c) const
 
 std::string campaignTables::fatigue(const campaignMerge::cableFigures& c) const {
     std::string out = cableHeader(m_file, c, "annual fatigue damage, sum of damage * 3600 * hours / duration,");
-    out += "% s[m]\tannualDamage\tlife[years]\ttopCase\n";
-    for (int j = 0; j < c.points(); ++j)
+    const bool spectral = m_merge.hasSpectral();
+    if (spectral)
+        out += "% annualDamage from the rainflow count, annualDamageNB and annualDamageDirlik from the spectra "
+               "(NaN where a case had none)\n";
+    out += std::string("% s[m]\tannualDamage\tlife[years]\ttopCase") +
+           (spectral ? "\tannualDamageNB\tannualDamageDirlik" : "") + "\n";
+    for (int j = 0; j < c.points(); ++j) {
         out += number(c.arcLength[j]) + "\t" + number(c.annualDamage[j]) + "\t" +
-               number(campaignFigures::lifeYears(c.annualDamage[j])) + "\t" + caseOf(c.topCase[j]) + "\n";
+               number(campaignFigures::lifeYears(c.annualDamage[j])) + "\t" + caseOf(c.topCase[j]);
+        if (spectral) {  // piece by piece: g++ 12 at -O3 warns falsely on "\t" + a returned string
+            out += '\t';
+            out += number(c.annualDamageNB[j]);
+            out += '\t';
+            out += number(c.annualDamageDirlik[j]);
+        }
+        out += "\n";
+    }
     return out;
 }
 

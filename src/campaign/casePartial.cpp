@@ -7,6 +7,7 @@
 
 #include "statistics/fatigueStatistics.h"
 #include "statistics/shortTermStatistics.h"
+#include "statistics/spectralStatistics.h"
 #include "output/outputFile.h"
 
 namespace kelva {
@@ -47,23 +48,30 @@ private:
     std::istream& m_in;
 };
 
-void writePoint(std::ostream& out, const cablePartial& c, int j, bool fatigue, bool stats) {
+struct sections {
+    bool fatigue = false;
+    bool stats = false;
+    bool spectral = false;
+};
+
+void writePoint(std::ostream& out, const cablePartial& c, int j, sections with) {
     const rangeStatistics::accumulator& a = c.tension[j];
     out << hex(c.arcLength[j]) << ' ' << a.count << ' ' << a.nanCount << ' ' << hex(a.mean) << ' '
         << hex(a.sumOfSquares) << ' ' << hex(a.minimum) << ' ' << hex(a.timeOfMinimum) << ' ' << hex(a.maximum)
         << ' ' << hex(a.timeOfMaximum);
-    if (fatigue) {
+    if (with.fatigue) {
         const fatiguePartial& f = c.fatigue[j];
         out << ' ' << hex(f.damage) << ' ' << hex(f.poweredRanges) << ' ' << hex(f.cycles) << ' ' << hex(f.maxRange);
     }
-    if (stats) {
+    if (with.stats) {
         const statsPartial& s = c.stats[j];
         out << ' ' << hex(s.mean) << ' ' << hex(s.std) << ' ' << hex(s.mpm) << ' ' << hex(s.max);
     }
+    if (with.spectral) out << ' ' << hex(c.spectral[j].damageNB) << ' ' << hex(c.spectral[j].damageDirlik);
     out << '\n';
 }
 
-bool readCable(tokens& in, cablePartial& c, bool fatigue, bool stats) {
+bool readCable(tokens& in, cablePartial& c, sections with) {
     in.expect("cable");
     c.name = in.word();
     c.startVertex = static_cast<int>(in.integer());
@@ -82,7 +90,7 @@ bool readCable(tokens& in, cablePartial& c, bool fatigue, bool stats) {
         a.maximum = in.number();
         a.timeOfMaximum = in.number();
         c.tension.push_back(a);
-        if (fatigue) {
+        if (with.fatigue) {
             fatiguePartial f;
             f.damage = in.number();
             f.poweredRanges = in.number();
@@ -90,13 +98,19 @@ bool readCable(tokens& in, cablePartial& c, bool fatigue, bool stats) {
             f.maxRange = in.number();
             c.fatigue.push_back(f);
         }
-        if (stats) {
+        if (with.stats) {
             statsPartial s;
             s.mean = in.number();
             s.std = in.number();
             s.mpm = in.number();
             s.max = in.number();
             c.stats.push_back(s);
+        }
+        if (with.spectral) {
+            spectralPartial s;
+            s.damageNB = in.number();
+            s.damageDirlik = in.number();
+            c.spectral.push_back(s);
         }
     }
     return in.ok;
@@ -130,13 +144,14 @@ void casePartial::addRanges(const std::vector<rangeStatistics>& ranges) {
         lastTime = ranges.front().lastTime();
     }
     for (const rangeStatistics& r : ranges) {
-        cablePartial c{r.cableName(), r.startVertex(), r.endVertex(), r.arcLength(), {}, {}, {}};
+        cablePartial c{r.cableName(), r.startVertex(), r.endVertex(), r.arcLength(), {}, {}, {}, {}};
         for (int j = 0; j < r.points(); ++j) c.tension.push_back(r.at(rangeStatistics::tension, j));
         cables.push_back(std::move(c));
     }
 }
 
 void casePartial::addFatigue(const std::vector<fatigueStatistics>& fatigue) {
+    if (hasFatigue) return;
     hasFatigue = true;
     for (std::size_t k = 0; k < fatigue.size() && k < cables.size(); ++k) {
         for (int j = 0; j < cables[k].points(); ++j) {
@@ -155,14 +170,21 @@ void casePartial::addStats(const std::vector<shortTermStatistics>& stats) {
             cables[k].stats.push_back({r.mean, r.std, r.mpm, r.max});
 }
 
+void casePartial::addSpectral(const std::vector<spectralStatistics>& spectral) {
+    hasSpectral = true;
+    for (std::size_t k = 0; k < spectral.size() && k < cables.size(); ++k)
+        for (const spectralStatistics::result& r : spectral[k].results())
+            cables[k].spectral.push_back({r.damageNB, r.damageDirlik});
+}
+
 std::string casePartial::text() const {
     std::ostringstream out;
     out << magic << "\nfingerprint " << lineCount(fingerprint) << "\n" << fingerprint;
     out << "times " << times << ' ' << hex(firstTime) << ' ' << hex(lastTime) << "\nfatigue " << hasFatigue
-        << "\nstats " << hasStats << "\ncables " << cables.size() << "\n";
+        << "\nstats " << hasStats << "\nspectral " << hasSpectral << "\ncables " << cables.size() << "\n";
     for (const cablePartial& c : cables) {
         out << "cable " << c.name << ' ' << c.startVertex << ' ' << c.endVertex << ' ' << c.points() << "\n";
-        for (int j = 0; j < c.points(); ++j) writePoint(out, c, j, hasFatigue, hasStats);
+        for (int j = 0; j < c.points(); ++j) writePoint(out, c, j, {hasFatigue, hasStats, hasSpectral});
     }
     out << "end\n";
     return out.str();
@@ -187,11 +209,16 @@ std::optional<casePartial> casePartial::read(const std::string& path) {
         p.hasStats = t.integer() != 0;
         key = t.word();
     }
+    // Files written before -spectral have no spectral line.
+    if (key == "spectral") {
+        p.hasSpectral = t.integer() != 0;
+        key = t.word();
+    }
     if (key != "cables") t.ok = false;
     const long count = t.integer();
     for (long k = 0; k < count && t.ok; ++k) {
         cablePartial c;
-        if (readCable(t, c, p.hasFatigue, p.hasStats)) p.cables.push_back(std::move(c));
+        if (readCable(t, c, {p.hasFatigue, p.hasStats, p.hasSpectral})) p.cables.push_back(std::move(c));
     }
     t.expect("end");
     if (!t.ok) return std::nullopt;

@@ -1,8 +1,8 @@
 // The mergeable partial results of one case: per cable and point the running
 // tension statistics (count, mean, sum of squared deviations, extremes and
 // their times), with fatigue the cycle sums and the damage, with -stats the
-// mean, std, most probable maximum and maximum, plus the
-// run's times. Stored as text with every double in hexadecimal floating
+// mean, std, most probable maximum and maximum, with -spectral the
+// narrow-band and Dirlik damage, plus the run's times. Stored as text with every double in hexadecimal floating
 // form, so that reading gives back exactly the bits that were written; the
 // file starts with the fingerprint it was made under and ends with a closing
 // line, and is replaced atomically, so a run killed while writing never
@@ -19,6 +19,7 @@ namespace kelva {
 
 class fatigueStatistics;
 class shortTermStatistics;
+class spectralStatistics;
 
 // The figures of one point's short-term statistics a campaign merges.
 struct statsPartial {
@@ -35,6 +36,12 @@ struct fatiguePartial {
     double maxRange = 0.0;
 };
 
+// The spectral damage of one point; NaN where the spectra were not defined.
+struct spectralPartial {
+    double damageNB = 0.0;
+    double damageDirlik = 0.0;
+};
+
 struct cablePartial {
     std::string name;
     int startVertex = 0;
@@ -43,6 +50,7 @@ struct cablePartial {
     std::vector<rangeStatistics::accumulator> tension;     // N, per point
     std::vector<fatiguePartial> fatigue;                   // per point; empty without fatigue
     std::vector<statsPartial> stats;                       // per point; empty without -stats
+    std::vector<spectralPartial> spectral;                 // per point; empty without -spectral
     int points() const { return static_cast<int>(arcLength.size()); }
 };
 
@@ -53,16 +61,20 @@ struct casePartial {
     double lastTime = 0.0;
     bool hasFatigue = false;
     bool hasStats = false;
+    bool hasSpectral = false;
     std::vector<cablePartial> cables;
 
     double duration() const { return lastTime - firstTime; }
 
     // The run's times, and per cable its points and tension statistics.
     void addRanges(const std::vector<rangeStatistics>& ranges);
-    // After addRanges: the fatigue sums of the same cables, in the same order.
+    // After addRanges: the fatigue sums of the same cables, in the same order;
+    // once only (-fatigue and -spectral count the same series in one walk).
     void addFatigue(const std::vector<fatigueStatistics>& fatigue);
     // After addRanges: the short-term figures of the same cables, in the same order.
     void addStats(const std::vector<shortTermStatistics>& stats);
+    // After addRanges: the spectral damage of the same cables, in the same order.
+    void addSpectral(const std::vector<spectralStatistics>& spectral);
 
     std::string text() const;
     // Written whole or not at all (a failure ends the run naming the file).

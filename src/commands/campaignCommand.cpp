@@ -195,7 +195,7 @@ private:
 
 int campaignCommand::run(const runOptions& options, const std::vector<consumerMaker>& statistics) {
     if (statistics.empty())
-        printer::fatalMessage("FATAL ERROR: A campaign needs -range, -fatigue and/or -stats. Exiting kelvaPost.x");
+        printer::fatalMessage("FATAL ERROR: A campaign needs -range, -fatigue, -stats and/or -spectral. Exiting kelvaPost.x");
     const campaignRun campaign(options, statistics);
     // The cases select their times in processes of their own; the warning belongs here.
     if (!options.caseIndex) options.times.warnStep();

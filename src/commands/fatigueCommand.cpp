@@ -34,17 +34,19 @@ int fatigueCommand::add(double time, mooringSystem& /*system*/, const std::vecto
 }
 
 void fatigueCommand::check() const {
-    for (const fatigueStatistics& f : m_cables) {
-        const int j = f.firstNotFinite();
-        if (j < 0) continue;
-        const fatigueStatistics::result r = f.at(j);
-        std::ostringstream text;
-        text << "FATAL ERROR: The flags -tn and " << fatigueOptions::sizeFlag(f.design()) << " give cable "
-             << f.cableName() << " at s = " << f.arcLength()[j] << " m a damage of " << r.damage << ", a life of "
-             << r.life << " years and a DEL of " << r.del
-             << " N, which are not all finite numbers; give a curve and size that fit its tensions.";
-        printer::fatalMessage(text.str());
-    }
+    for (const fatigueStatistics& f : m_cables) requireFinite(f);
+}
+
+void fatigueCommand::requireFinite(const fatigueStatistics& f) {
+    const int j = f.firstNotFinite();
+    if (j < 0) return;
+    const fatigueStatistics::result r = f.at(j);
+    std::ostringstream text;
+    text << "FATAL ERROR: The flags -tn and " << fatigueOptions::sizeFlag(f.design()) << " give cable "
+         << f.cableName() << " at s = " << f.arcLength()[j] << " m a damage of " << r.damage << ", a life of "
+         << r.life << " years and a DEL of " << r.del
+         << " N, which are not all finite numbers; give a curve and size that fit its tensions.";
+    printer::fatalMessage(text.str());
 }
 
 void fatigueCommand::write(const std::string& folder, int count) const {

@@ -25,6 +25,8 @@ public:
     // A curve too steep or a size too small for the stored tensions makes a
     // damage, life or DEL overflow: the run ends naming -tn and the size option.
     void check() const override;
+    // The same check for the rainflow count of one cable.
+    static void requireFinite(const fatigueStatistics& f);
     void write(const std::string& folder, int count) const override;
     void addTo(casePartial& partial) const override;
     // The figures of every cable, in the system's order.

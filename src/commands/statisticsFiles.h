@@ -19,13 +19,22 @@ public:
     template <class graph, class statistics>
     static void write(const std::string& folder, const std::string& endTable, const std::string& suffix,
                       const std::vector<statistics>& perCable) {
+        writeTables(folder, endTable, suffix, perCable, [&](const statistics& s) {
+            graph(s).write(folder + "/" + s.cableName() + suffix + ".svg");
+        });
+    }
+
+    // The tables, with the other files of each cable written by alsoWrite(s).
+    template <class statistics, class writer>
+    static void writeTables(const std::string& folder, const std::string& endTable, const std::string& suffix,
+                            const std::vector<statistics>& perCable, const writer& alsoWrite) {
         makeFolder(folder);
         outputFile ends(folder + "/" + endTable);
         statistics::writeEndHeader(ends.stream(), perCable);
         for (const statistics& s : perCable) {
             outputFile::write(folder + "/" + s.cableName() + suffix + ".dat",
                               [&](std::ostream& out) { s.writeTable(out); });
-            graph(s).write(folder + "/" + s.cableName() + suffix + ".svg");
+            alsoWrite(s);
             s.writeEndRows(ends.stream());
         }
         ends.commit();

@@ -9,6 +9,7 @@
 #include "commands/fatigueCommand.h"
 #include "commands/folderContext.h"
 #include "commands/rangeCommand.h"
+#include "commands/spectralCommand.h"
 #include "commands/statisticsWalk.h"
 #include "commands/statsCommand.h"
 #include "commands/xdmfCommand.h"
@@ -174,10 +175,14 @@ const std::vector<commandRow>& commandTable::rows() {
         {{"-stats", "-st", "",
           "write short-term statistics and the most probable maximum of -duration into <resultFolder>/processed"},
          input::resultsFolder, nullptr, &statsCommand::make},
+        {{"-spectral", "-sp", "",
+          "write Welch spectra, spectral moments and narrow-band and Dirlik damage beside rainflow into "
+          "<resultFolder>/processed"},
+         input::resultsFolder, nullptr, &spectralCommand::make, false, true},
         {{"-check", "", "FILE",
           "check every line against the design file FILE (strength, partial factors) into check.dat; runs -stats"},
          input::resultsFolder, nullptr, &checkCommand::make, false, false, "-stats", &checkCommand::prepare},
-        {{"-campaign", "", "", "the first argument is a campaign file: run -range, -fatigue and/or -stats on every case and merge them"},
+        {{"-campaign", "", "", "the first argument is a campaign file: run -range, -fatigue, -stats, -spectral and/or -check on every case and merge them"},
          input::campaignFile},
     };
     return table;

@@ -1,11 +1,23 @@
 #include "options/runOptions.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "options/argumentList.h"
 #include "options/numberText.h"
 
 namespace kelva {
+
+namespace {
+
+int segmentLength(const std::string& text) {
+    const std::optional<long long> n = numberText::whole(text);
+    if (!n || *n < 16 || *n % 2 != 0 || *n > INT_MAX)
+        numberText::refuse("-segment", "an even whole number of at least 16", text);
+    return static_cast<int>(*n);
+}
+
+}  // namespace
 
 const std::vector<optionSpelling>& runOptions::shaping() {
     static const std::vector<optionSpelling> options = {
@@ -19,6 +31,8 @@ const std::vector<optionSpelling>& runOptions::shaping() {
         {"-eqFrequency", "", "F", "frequency in Hz of the damage-equivalent load's cycles (default 1)"},
         {"-duration", "", "SECONDS", "target duration in s of the -stats and -check extreme estimates (default 10800)"},
         {"-strict", "", "", "-check: end with exit code 3 when a line fails the design check"},
+        {"-segment", "", "SAMPLES", "Welch segment length of -spectral: even, at least 16 (default 4096)"},
+        {"-split", "", "HZ", "-spectral: frequency in Hz between the low- and wave-frequency standard deviations"},
         {"-j", "", "N", "-campaign: run N cases at once (default: the number of cores)"},
         {"-case", "", "K", "-campaign: compute only case K (0-based line order), e.g. in a Slurm array task"},
         {"-merge", "", "", "-campaign: only merge the cases' partial results"},
@@ -50,6 +64,8 @@ runOptions runOptions::parse(int argc, char** argv, const std::vector<optionSpel
     o.variables = args.value("-var");
     o.fatigue = fatigueOptions::read(args);
     if (const auto d = args.value("-duration")) o.duration = numberText::positive("-duration", *d, "s");
+    if (const auto s = args.value("-segment")) o.segment = segmentLength(*s);
+    if (const auto f = args.value("-split")) o.split = numberText::positive("-split", *f, "Hz");
     if (const auto j = args.value("-j")) o.jobs = numberText::wholeFrom("-j", *j, 1);
     if (const auto k = args.value("-case")) o.caseIndex = numberText::wholeFrom("-case", *k, 0);
     o.strict = args.has("-strict");

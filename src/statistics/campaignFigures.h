@@ -49,11 +49,13 @@ struct campaignFigures {
         std::vector<extreme> maximum, minimum;  // per point
         std::vector<double> annualDamage;       // per point; empty without fatigue
         std::vector<int> topCase;               // per point; -1 without damage
+        // Per point with -spectral, weighted as annualDamage; NaN where a case had no spectrum.
+        std::vector<double> annualDamageNB, annualDamageDirlik;
         std::vector<groupFigures> groups;       // in campaign order
         int points() const { return static_cast<int>(arcLength.size()); }
     };
 
-    // 1 / annual damage; inf without damage.
+    // 1 / annual damage; inf without damage, NaN when the damage is not known.
     static double lifeYears(double annualDamage);
 };
 

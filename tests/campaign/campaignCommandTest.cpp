@@ -9,11 +9,13 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <numbers>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "campaign/campaignCase.h"
 #include "results/folderLock.h"
@@ -123,6 +125,55 @@ TEST_F(handComputedCampaign, statsAverageTheSeedsOfEveryGroup) {
     }
     EXPECT_TRUE(fs::exists(c.output("cable1_stats.svg")));
     EXPECT_NE(readText(c.output("report.html")).find("id=\"statsTable\""), std::string::npos);
+}
+
+// -spectral without -fatigue still counts rainflow damage, so the merged
+// fatigue table appears; cases of fewer than 16 times have no spectrum, and
+// the annual spectral damage they would add to is NaN, not 0.
+TEST_F(handComputedCampaign, spectralAloneMergesTheRainflowDamageAndNoSpectrum) {
+    const runResult r = c.run({"-spectral", "-tn", "(1e6,1)", "-area", "1e-6"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::exists(c.output("cases/A/cable1_spectral.dat")));
+    EXPECT_TRUE(fs::exists(c.output("cases/B/cable1_psd.svg")));
+    const table fatigue = readTable(c.output("cable1_fatigue.dat"));
+    EXPECT_EQ(fatigue.header.back(), "% s[m]\tannualDamage\tlife[years]\ttopCase\tannualDamageNB\tannualDamageDirlik");
+    for (const std::string& row : readLines(c.output("cable1_fatigue.dat")))
+        if (row[0] != '%') {
+            EXPECT_EQ(row.substr(row.find('\t')), "\t166.5\t0.00600601\tB\tNaN\tNaN");
+        }
+    EXPECT_NE(readText(c.output("report.html")).find("<th>life Dirlik [years]</th>"), std::string::npos);
+}
+
+// Two sea states of 33 evenly spaced times with sinusoidal tension: the
+// annual narrow-band and Dirlik damage are each case's, as its own table
+// gives it, weighted by its hours exactly as the rainflow damage.
+TEST(campaignSpectralTest, annualSpectralDamageIsWeightedByHoursAsTheRainflowOne) {
+    campaignCase c;
+    std::vector<double> times;
+    for (int k = 0; k <= 32; ++k) times.push_back(k);
+    for (const auto& [name, amplitude, bin] : {std::tuple{"A", 0.2, 2}, std::tuple{"B", 0.35, 3}}) {
+        std::vector<double> strains;
+        for (int k = 0; k <= 32; ++k) strains.push_back(2e-3 * (1.0 + amplitude * std::sin(2.0 * std::numbers::pi * bin * k / 16.0)));
+        c.addFolder(name, times, strains);
+    }
+    c.writeCampaign("A A 10 g1\nB B 20 g1\n");
+    const runResult r = c.run({"-spectral", "-tn", "(1e6,3)", "-area", "1e-6", "-segment", "16", "-split", "0.1"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const table a = readTable(c.output("cases/A/cable1_spectral.dat"));
+    const table b = readTable(c.output("cases/B/cable1_spectral.dat"));
+    const table merged = readTable(c.output("cable1_fatigue.dat"));
+    ASSERT_EQ(merged.rows.size(), a.rows.size());
+    const auto annual = [](double damageA, double damageB) { return damageA * 3600 * 10 / 32 + damageB * 3600 * 20 / 32; };
+    for (std::size_t j = 0; j < merged.rows.size(); ++j) {
+        const std::vector<double>& row = merged.rows[j];
+        ASSERT_EQ(row.size(), 6u);  // the top case is a name, read as 0
+        EXPECT_NEAR(row[1], annual(a.rows[j][7], b.rows[j][7]), 1e-5 * row[1]) << "rainflow";
+        EXPECT_NEAR(row[4], annual(a.rows[j][5], b.rows[j][5]), 1e-5 * row[4]) << "narrow band";
+        EXPECT_NEAR(row[5], annual(a.rows[j][6], b.rows[j][6]), 1e-5 * row[5]) << "Dirlik";
+        EXPECT_GT(row[4], 0.0);
+    }
+    const std::string report = readText(c.output("report.html"));
+    EXPECT_NE(report.find("<th>life NB [years]</th>"), std::string::npos);
 }
 
 TEST_F(handComputedCampaign, rangeAloneWritesNoFatigue) {

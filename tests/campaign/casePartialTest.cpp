@@ -21,6 +21,7 @@ TEST(casePartialTest, textGivesBackEveryBit) {
     p.lastTime = 1.0 / 3.0;
     p.hasFatigue = true;
     p.hasStats = true;
+    p.hasSpectral = true;
     cablePartial c;
     c.name = "cable7";
     c.startVertex = 1;
@@ -33,6 +34,7 @@ TEST(casePartialTest, textGivesBackEveryBit) {
         c.tension.push_back(a);
         c.fatigue.push_back({v / 3.0, v * 1e30, 0.5, std::sqrt(2.0)});
         c.stats.push_back({v * 7.0, v / 11.0, std::nan(""), -v});
+        c.spectral.push_back({v / 13.0, std::nan("")});  // NaN: no spectrum in that case
     }
     p.cables = {c, c};
     p.cables[1].name = "cable8";
@@ -47,6 +49,8 @@ TEST(casePartialTest, textGivesBackEveryBit) {
     EXPECT_EQ(back->cables[0].fatigue[2].damage, c.fatigue[2].damage);
     EXPECT_EQ(back->cables[1].stats[1].std, c.stats[1].std);
     EXPECT_TRUE(std::isnan(back->cables[1].stats[1].mpm));
+    EXPECT_EQ(back->cables[1].spectral[0].damageNB, c.spectral[0].damageNB);
+    EXPECT_TRUE(std::isnan(back->cables[0].spectral[2].damageDirlik));
 }
 
 // Files written before -stats have no stats line: they read as without it,
@@ -54,7 +58,7 @@ TEST(casePartialTest, textGivesBackEveryBit) {
 TEST(casePartialTest, aFileWithoutTheStatsLineReadsAsWithoutStats) {
     casePartial p;
     p.fingerprint = "x\n";
-    p.cables.push_back({"cable1", 1, 2, {0.0, 1.0}, std::vector<accumulator>(2), {}, {}});
+    p.cables.push_back({"cable1", 1, 2, {0.0, 1.0}, std::vector<accumulator>(2), {}, {}, {}});
     std::string text = p.text();
     const std::string line = "stats 0\n";
     ASSERT_NE(text.find(line), std::string::npos);
@@ -77,7 +81,7 @@ TEST(casePartialTest, aFileWithoutTheStatsLineReadsAsWithoutStats) {
 TEST(casePartialTest, aCutFileIsNoPartialResult) {
     casePartial p;
     p.fingerprint = "x\n";
-    p.cables.push_back({"cable1", 1, 2, {0.0, 1.0}, std::vector<accumulator>(2), {}, {}});
+    p.cables.push_back({"cable1", 1, 2, {0.0, 1.0}, std::vector<accumulator>(2), {}, {}, {}});
     const std::string text = p.text();
     test::tempFolder dir("kelva_partial");
     // Every cut short of the whole text, as a killed writer without the atomic rename would leave it.

@@ -1,0 +1,37 @@
+// -spectral as a consumer of the statistics walk: per cable the Welch
+// spectra of the tension at every point, their moments, and the narrow-band
+// and Dirlik fatigue damage beside the rainflow damage of the same series,
+// as a table, the densities at the two ends as a table and a log-log graph,
+// and the figures at the ends of all cables in spectral_ends.dat.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "commands/walkConsumer.h"
+#include "statistics/spectralStatistics.h"
+
+namespace kelva {
+
+class fatigueOptions;
+
+class spectralCommand : public walkConsumer {
+public:
+    // An option naming a cable the system does not have ends the run.
+    spectralCommand(const mooringSystem& system, const fatigueOptions& options, spectralStatistics::settings how);
+    static std::unique_ptr<walkConsumer> make(mooringSystem& system, const runOptions& options);
+
+    int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
+    std::string what() const override { return "spectral statistics"; }
+    // A curve too steep or a size too small for the stored tensions makes a
+    // damage overflow: the run ends naming -tn and the size option.
+    void check() const override;
+    void write(const std::string& folder, int count) const override;
+    // The rainflow sums (unless -fatigue gave them already) and the spectral damage of every point.
+    void addTo(casePartial& partial) const override;
+
+private:
+    std::vector<spectralStatistics> m_cables;
+};
+
+}  // namespace kelva

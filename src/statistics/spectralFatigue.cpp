@@ -1,0 +1,38 @@
+#include "statistics/spectralFatigue.h"
+
+#include <cmath>
+
+namespace kelva {
+
+spectralFatigue::dirlikParameters spectralFatigue::dirlik(const spectralMoments& s) {
+    const double a2 = s.alpha2();
+    const double xm = s.m1 / s.m0 * std::sqrt(s.m2 / s.m4);
+    dirlikParameters p;
+    p.d1 = 2.0 * (xm - a2 * a2) / (1.0 + a2 * a2);
+    p.r = (a2 - xm - p.d1 * p.d1) / (1.0 - a2 - p.d1 + p.d1 * p.d1);
+    p.d2 = (1.0 - a2 - p.d1 + p.d1 * p.d1) / (1.0 - p.r);
+    p.d3 = 1.0 - p.d1 - p.d2;
+    p.q = 1.25 * (a2 - p.d3 - p.d2 * p.r) / p.d1;
+    return p;
+}
+
+double spectralFatigue::narrowBandRangeMoment(const spectralMoments& s, double m) {
+    return std::pow(2.0 * std::sqrt(2.0 * s.m0), m) * std::tgamma(1.0 + m / 2.0);
+}
+
+double spectralFatigue::dirlikRangeMoment(const spectralMoments& s, double m) {
+    const dirlikParameters p = dirlik(s);
+    const double rayleigh = std::pow(std::sqrt(2.0), m) * std::tgamma(1.0 + m / 2.0);
+    return std::pow(2.0 * std::sqrt(s.m0), m) *
+           (p.d1 * std::pow(p.q, m) * std::tgamma(1.0 + m) + rayleigh * (p.d2 * std::pow(std::abs(p.r), m) + p.d3));
+}
+
+double spectralFatigue::narrowBandDamage(const spectralMoments& s, double duration, const tnCurve& curve) {
+    return duration * s.upCrossingRate() * narrowBandRangeMoment(s, curve.m()) / curve.aD();
+}
+
+double spectralFatigue::dirlikDamage(const spectralMoments& s, double duration, const tnCurve& curve) {
+    return duration * s.peakRate() * dirlikRangeMoment(s, curve.m()) / curve.aD();
+}
+
+}  // namespace kelva

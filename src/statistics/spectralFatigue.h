@@ -1,0 +1,36 @@
+// Fatigue damage from the spectral moments of a stress series (MPa) over a
+// duration, on a T-N curve N = aD S^-m: the narrow-band estimate, which takes
+// every mean up-crossing as one cycle of Rayleigh-distributed range, and
+// Dirlik's, whose range density (an exponential and two Rayleigh terms
+// fitted to simulated wide-band processes) follows from m0, m1, m2 and m4
+// with one cycle per peak.
+#pragma once
+
+#include "statistics/spectralMoments.h"
+#include "statistics/tnCurve.h"
+
+namespace kelva {
+
+class spectralFatigue {
+public:
+    // The weights and scales of Dirlik's range density in Z = S / (2 sqrt(m0)):
+    // p(Z) = D1/Q e^(-Z/Q) + D2 Z/R^2 e^(-Z^2/(2 R^2)) + D3 Z e^(-Z^2/2).
+    struct dirlikParameters {
+        double d1 = 0.0;
+        double d2 = 0.0;
+        double d3 = 0.0;
+        double q = 0.0;
+        double r = 0.0;
+    };
+    static dirlikParameters dirlik(const spectralMoments& stress);
+
+    // E[S^m] of the ranges: Rayleigh ranges of the narrow-band process, and Dirlik's.
+    static double narrowBandRangeMoment(const spectralMoments& stress, double m);
+    static double dirlikRangeMoment(const spectralMoments& stress, double m);
+
+    // Miner damage over `duration` seconds: nu0 D E[S^m] / aD, and nu_p D E[S^m] / aD.
+    static double narrowBandDamage(const spectralMoments& stress, double duration, const tnCurve& curve);
+    static double dirlikDamage(const spectralMoments& stress, double duration, const tnCurve& curve);
+};
+
+}  // namespace kelva

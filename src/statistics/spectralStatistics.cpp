@@ -1,0 +1,264 @@
+#include "statistics/spectralStatistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <utility>
+
+#include "cable/cable.h"
+#include "statistics/spectralFatigue.h"
+#include "statistics/spectralMoments.h"
+
+namespace kelva {
+
+namespace {
+
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double squareMillimetres = 1e6;  // per square metre
+// The damage-equivalent load is not among the spectral columns; its frequency is unused.
+constexpr double unusedEqFrequency = 1.0;
+
+}  // namespace
+
+spectralStatistics::spectralStatistics(std::string cableName, std::vector<double> arcLength, int startVertex,
+                                       int endVertex, fatigueDesign design, settings how)
+    : cablePoints(cableName, arcLength, startVertex, endVertex),
+      m_design(design),
+      m_how(how),
+      m_rainflow(std::move(cableName), std::move(arcLength), startVertex, endVertex, std::move(design),
+                 unusedEqFrequency),
+      m_welch(points(), how.segmentLength),
+      m_points(static_cast<std::size_t>(points())),
+      m_row(static_cast<std::size_t>(points())) {}
+
+spectralStatistics::spectralStatistics(const cable& c, fatigueDesign design, settings how)
+    : spectralStatistics(c.outputName(), cablePoints(c).arcLength(), c.startVertex(), c.endVertex(),
+                         std::move(design), how) {}
+
+long spectralStatistics::add(double time, const double* tensions) {
+    if (times() > 0) {
+        const double step = time - m_walkLast;
+        m_smallestStep = m_steps == 0 ? step : std::min(m_smallestStep, step);
+        m_largestStep = m_steps == 0 ? step : std::max(m_largestStep, step);
+        ++m_steps;
+    } else {
+        m_walkFirst = time;
+    }
+    m_walkLast = time;
+    addTime(time);
+    m_results.clear();
+    long nans = 0;
+    for (int j = 0; j < points(); ++j) {
+        point& p = m_points[j];
+        const double value = tensions[j];
+        if (std::isnan(value)) {
+            ++p.nanCount;
+            ++nans;
+            m_row[j] = 0.0;  // the point's spectrum is never asked for
+            continue;
+        }
+        p.minimum = p.values == 0 ? value : std::min(p.minimum, value);
+        p.maximum = p.values == 0 ? value : std::max(p.maximum, value);
+        ++p.values;
+        m_row[j] = value;
+    }
+    m_welch.add(m_row.data());
+    m_rainflow.add(time, tensions);
+    return nans;
+}
+
+double spectralStatistics::dt() const { return times() > 1 ? (m_walkLast - m_walkFirst) / (times() - 1) : 0.0; }
+
+double spectralStatistics::duration() const { return m_walkLast - m_walkFirst; }
+
+bool spectralStatistics::evenlySpaced() const {
+    const double step = dt();
+    if (times() < 2 || !(step > 0.0)) return false;
+    return m_largestStep - step <= stepTolerance * step && step - m_smallestStep <= stepTolerance * step;
+}
+
+bool spectralStatistics::spectraDefined() const { return times() >= fewestTimes && evenlySpaced(); }
+
+double spectralStatistics::df() const { return 1.0 / (segmentLength() * dt()); }
+
+std::string spectralStatistics::undefinedReason() const {
+    std::ostringstream why;
+    if (times() < fewestTimes)
+        why << "fewer than " << fewestTimes << " output times";
+    else if (!evenlySpaced())
+        why << "output times not evenly spaced (steps from " << m_smallestStep << " to " << m_largestStep
+            << " s; use -dt)";
+    return why.str();
+}
+
+// Floating-point mean removal would turn a constant series into a tiny spurious spectrum.
+bool spectralStatistics::isConstant(const point& p) const {
+    return p.maximum - p.minimum <= constantTolerance * std::max(std::abs(p.minimum), std::abs(p.maximum));
+}
+
+bool spectralStatistics::hasSpectrum(const point& p) const {
+    return spectraDefined() && p.nanCount == 0 && p.values > 0;
+}
+
+std::vector<double> spectralStatistics::density(int j) const {
+    const point& p = m_points[j];
+    if (!hasSpectrum(p)) return {};
+    if (isConstant(p)) return std::vector<double>(static_cast<std::size_t>(segmentLength() / 2), 0.0);
+    return m_welch.density(j, dt());
+}
+
+spectralStatistics::result spectralStatistics::figuresOf(int j) const {
+    result r;
+    r.damageRainflow = m_rainflow.at(j).damage;
+    const point& p = m_points[j];
+    if (!hasSpectrum(p)) {
+        r.std = r.tz = r.alpha1 = r.alpha2 = r.damageNB = r.damageDirlik = r.dirlikOverRainflow = r.stdLF = r.stdWF =
+            notANumber;
+        return r;
+    }
+    if (isConstant(p)) {
+        r.tz = r.alpha1 = r.alpha2 = r.dirlikOverRainflow = notANumber;
+        return r;
+    }
+    const std::vector<double> g = m_welch.density(j, dt());
+    const spectralMoments m = spectralMoments::of(g, df());
+    r.std = m.standardDeviation();
+    r.tz = m.tz();
+    r.alpha1 = m.alpha1();
+    r.alpha2 = m.alpha2();
+    // S in MPa: the tension over the area in mm^2, so the moments over its square.
+    const spectralMoments stress = m.scaled(1.0 / (m_design.area * squareMillimetres));
+    r.damageNB = spectralFatigue::narrowBandDamage(stress, duration(), m_design.curve);
+    r.damageDirlik = spectralFatigue::dirlikDamage(stress, duration(), m_design.curve);
+    r.dirlikOverRainflow = r.damageRainflow > 0.0 ? r.damageDirlik / r.damageRainflow : notANumber;
+    if (m_how.split) {
+        const spectralMoments::bands b = spectralMoments::split(g, df(), *m_how.split);
+        r.stdLF = b.low;
+        r.stdWF = b.wave;
+    }
+    return r;
+}
+
+spectralStatistics::result spectralStatistics::at(int j) const { return results()[j]; }
+
+const std::vector<spectralStatistics::result>& spectralStatistics::results() const {
+    if (m_results.size() == m_points.size()) return m_results;
+    m_results.clear();
+    m_results.reserve(m_points.size());
+    for (int j = 0; j < points(); ++j) m_results.push_back(figuresOf(j));
+    return m_results;
+}
+
+long spectralStatistics::nanCount() const {
+    long total = 0;
+    for (const point& p : m_points) total += p.nanCount;
+    return total;
+}
+
+void spectralStatistics::undefinedCounts::count(const result& r, const point& p, bool isConstant) {
+    values += p.nanCount;
+    if (p.nanCount > 0) ++broken;
+    if (isConstant && !std::isnan(r.std)) ++constant;
+    if (std::isnan(r.dirlikOverRainflow)) ++ratio;
+    if (std::isnan(r.damageDirlik) && !std::isnan(r.std)) ++dirlik;
+}
+
+std::string spectralStatistics::columns(bool split) {
+    return std::string("std[N]\tTz[s]\talpha1\talpha2\tdamageNB\tdamageDirlik\tdamageRainflow\tdirlikOverRainflow") +
+           (split ? "\tstdLF[N]\tstdWF[N]" : "");
+}
+
+void spectralStatistics::writeResult(std::ostream& out, const result& r) const {
+    for (const double x : {r.std, r.tz, r.alpha1, r.alpha2, r.damageNB, r.damageDirlik, r.damageRainflow,
+                           r.dirlikOverRainflow}) {
+        out << "\t";
+        writeNumber(out, x);
+    }
+    if (!m_how.split) return;
+    for (const double x : {r.stdLF, r.stdWF}) {
+        out << "\t";
+        writeNumber(out, x);
+    }
+}
+
+// n, dt, L, the segments and the split; then, where the spectra are not defined, why.
+void spectralStatistics::writeEstimate(std::ostream& out) const {
+    out << "; n " << times() << ", dt " << dt() << " s, duration " << duration() << " s; Welch: L " << segmentLength()
+        << " samples, " << segments() << " segments (periodic Hann window, half overlap, segment mean removed)";
+    if (m_how.split) out << "; split at " << *m_how.split << " Hz";
+    const std::string why = undefinedReason();
+    if (!why.empty()) out << "; every spectral column is NaN: " << why;
+}
+
+void spectralStatistics::writeUndefined(std::ostream& out, const undefinedCounts& counts, const char* what) {
+    out << "% NaN values left out: " << counts.values << "; " << what
+        << " with NaN values (NaN spectral columns): " << counts.broken << "; constant " << what
+        << " (damage 0, NaN Tz, alpha1, alpha2 and ratio): " << counts.constant << "; NaN dirlikOverRainflow: "
+        << counts.ratio << " (with no rainflow damage or no spectrum); NaN damageDirlik beside a spectrum: "
+        << counts.dirlik << "\n";
+}
+
+void spectralStatistics::writeTable(std::ostream& out) const {
+    const std::vector<result>& all = results();
+    undefinedCounts counts;
+    for (int j = 0; j < points(); ++j) counts.count(all[j], m_points[j], isConstant(m_points[j]));
+    out << "% " << cableName() << ": spectra and spectral fatigue over ";
+    writeRun(out);
+    writeEstimate(out);
+    out << "\n% T-N curve " << m_design.curve.describe() << "; area " << m_design.area << " m^2";
+    if (m_design.diameter > 0.0) out << " (diameter " << m_design.diameter << " m)";
+    out << "\n";
+    writeUndefined(out, counts, "points");
+    out << "% s[m]\t" << columns(m_how.split.has_value()) << "\n";
+    for (int j = 0; j < points(); ++j) {
+        writeNumber(out, arcLength()[j]);
+        writeResult(out, all[j]);
+        out << "\n";
+    }
+}
+
+void spectralStatistics::writeEndHeader(std::ostream& out, const std::vector<spectralStatistics>& cables) {
+    undefinedCounts counts;
+    for (const spectralStatistics& s : cables) {
+        if (s.points() == 0) continue;
+        for (const int j : {0, s.points() - 1}) counts.count(s.at(j), s.m_points[j], s.isConstant(s.m_points[j]));
+    }
+    out << "% Spectra and spectral fatigue at the ends of every cable over ";
+    if (!cables.empty()) {
+        cables.front().writeRun(out);
+        cables.front().writeEstimate(out);
+    }
+    out << "; curves and areas as in each <cable>_spectral.dat\n";
+    writeUndefined(out, counts, "ends");
+    const bool split = !cables.empty() && cables.front().m_how.split.has_value();
+    out << "% vertex\ts[m]\t" << columns(split) << "\t% cable end\n";
+}
+
+void spectralStatistics::writeEndRows(std::ostream& out) const {
+    cablePoints::writeEndRows(out, [this](std::ostream& row, int j) { writeResult(row, at(j)); });
+}
+
+void spectralStatistics::writeDensities(std::ostream& out) const {
+    out << "% " << cableName() << ": one-sided power spectral density of the tension at the start (s = ";
+    writeNumber(out, points() > 0 ? arcLength().front() : notANumber);
+    out << " m) and at the end (s = ";
+    writeNumber(out, points() > 0 ? arcLength().back() : notANumber);
+    out << " m) over ";
+    writeRun(out);
+    writeEstimate(out);
+    out << "\n% f[Hz]\tGstart[N^2/Hz]\tGend[N^2/Hz]\n";
+    if (points() == 0 || !spectraDefined()) return;
+    const std::vector<double> start = density(0);
+    const std::vector<double> end = density(points() - 1);
+    for (int j = 1; j <= segmentLength() / 2; ++j) {
+        writeNumber(out, j * df());
+        for (const std::vector<double>* g : {&start, &end}) {
+            out << "\t";
+            writeNumber(out, g->empty() ? notANumber : (*g)[j - 1]);
+        }
+        out << "\n";
+    }
+}
+
+}  // namespace kelva

@@ -1,0 +1,120 @@
+// The spectral figures of a cable's points: a sinusoid on the frequency grid
+// (whose moments, damage and rainflow count have closed forms, and for
+// m = 2 the narrow-band damage differs from the rainflow one only by the
+// window's leakage), a constant and a broken series, uneven and too few times.
+#include "statistics/spectralStatistics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace kelva {
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+// Three points: a sinusoid of amplitude a about 50 kN, a constant 30 kN, and
+// the sinusoid with one NaN value.
+spectralStatistics run(const std::vector<double>& times, int bin, int segment, double a, tnCurve curve,
+                       std::optional<double> split = std::nullopt) {
+    spectralStatistics s("line", {0.0, 10.0, 20.0}, 1, 2, fatigueDesign{curve, 1e-4, 0.0}, {segment, split});
+    for (std::size_t k = 0; k < times.size(); ++k) {
+        const double wave = 5e4 + a * std::sin(2.0 * std::numbers::pi * bin * static_cast<double>(k) / segment);
+        const double values[3] = {wave, 3e4, k == 7 ? nan : wave};
+        s.add(times[k], values);
+    }
+    return s;
+}
+
+std::vector<double> evenTimes(int n, double dt, double first = 100.0) {
+    std::vector<double> t;
+    for (int k = 0; k < n; ++k) t.push_back(first + k * dt);
+    return t;
+}
+
+bool allSpectralNaN(const spectralStatistics::result& r) {
+    for (const double x : {r.std, r.tz, r.alpha1, r.alpha2, r.damageNB, r.damageDirlik, r.dirlikOverRainflow})
+        if (!std::isnan(x)) return false;
+    return true;
+}
+
+TEST(spectralStatistics, aSinusoidOnTheGridHasItsClosedForms) {
+    const int segment = 128;
+    const int bin = 8;
+    const double dt = 0.25;
+    const double a = 2000.0;  // N; 20 MPa on 100 mm^2
+    const int n = 4 * segment + 1;  // back at the mean at the end
+    const spectralStatistics s = run(evenTimes(n, dt), bin, segment, a, tnCurve("(1e10,2)", 1e10, 2.0), 0.2);
+    ASSERT_TRUE(s.spectraDefined());
+    EXPECT_EQ(s.segments(), 7);
+    const spectralStatistics::result r = s.at(0);
+    const double df = 1.0 / (segment * dt);
+    // Leakage: 2/3 of the variance in the line's bin, 1/6 in each neighbour.
+    const double k2 = bin * bin + 1.0 / 3.0;
+    const double k4 = (2.0 / 3.0) * std::pow(bin, 4) + (std::pow(bin - 1, 4) + std::pow(bin + 1, 4)) / 6.0;
+    EXPECT_NEAR(r.std, a / std::sqrt(2.0), 1e-9 * a);
+    EXPECT_NEAR(r.tz, 1.0 / (df * std::sqrt(k2)), 1e-9);
+    EXPECT_NEAR(r.alpha1, bin / std::sqrt(k2), 1e-9);
+    EXPECT_NEAR(r.alpha2, k2 / std::sqrt(k4), 1e-9);
+    // Narrow band for m = 2: nu0 D (2 sqrt(2 m0))^2 / aD = nu0 D 4 S_a^2 / aD.
+    const double duration = (n - 1) * dt;
+    const double stressAmplitude = a / 100.0;
+    EXPECT_NEAR(r.damageNB, df * std::sqrt(k2) * duration * 4.0 * stressAmplitude * stressAmplitude / 1e10, 1e-9 * r.damageNB);
+    // Rainflow of 0, (a, -a) 32 times, 0: half cycles of a at both ends and
+    // 63 of 2a in between, so 127 S_a^2 / aD against the narrow band's
+    // 4 sqrt(k2) * 4 S_a^2 / aD = 128.3 S_a^2 / aD.
+    const double rainflow = 127.0 * stressAmplitude * stressAmplitude / 1e10;
+    EXPECT_NEAR(r.damageRainflow, rainflow, 1e-9 * rainflow);
+    EXPECT_NEAR(r.damageNB / r.damageRainflow, 16.0 * std::sqrt(k2) / 127.0, 1e-9);
+    EXPECT_NEAR(r.dirlikOverRainflow, r.damageDirlik / r.damageRainflow, 1e-12);
+    EXPECT_GT(r.damageDirlik, 0.0);
+    // The split at 0.2 Hz (bin 6.4) leaves the line at bin 8 wave-frequency.
+    EXPECT_NEAR(r.stdLF, 0.0, 1e-9 * a);
+    EXPECT_NEAR(r.stdWF, a / std::sqrt(2.0), 1e-9 * a);
+
+    // Constant: zero damage, NaN periods, bandwidths and ratio; a flat zero density.
+    const spectralStatistics::result c = s.at(1);
+    EXPECT_EQ(c.std, 0.0);
+    EXPECT_EQ(c.damageNB, 0.0);
+    EXPECT_EQ(c.damageDirlik, 0.0);
+    EXPECT_EQ(c.damageRainflow, 0.0);
+    EXPECT_TRUE(std::isnan(c.tz) && std::isnan(c.alpha1) && std::isnan(c.alpha2) && std::isnan(c.dirlikOverRainflow));
+    EXPECT_EQ(c.stdLF, 0.0);
+    EXPECT_EQ(s.density(1), std::vector<double>(segment / 2, 0.0));
+    // A NaN value breaks the series: no spectrum, the rainflow count goes on.
+    EXPECT_TRUE(allSpectralNaN(s.at(2)));
+    EXPECT_TRUE(std::isnan(s.at(2).stdLF));
+    EXPECT_GT(s.at(2).damageRainflow, 0.0);
+    EXPECT_TRUE(s.density(2).empty());
+    EXPECT_EQ(s.nanCount(), 1);
+}
+
+TEST(spectralStatistics, unevenOrTooFewTimesLeaveTheSpectralColumnsNaN) {
+    struct timesCase {
+        const char* name;
+        std::vector<double> times;
+        bool defined;
+    };
+    std::vector<double> jittered = evenTimes(64, 0.5);
+    jittered[30] += 2e-6 * 0.5;
+    std::vector<double> withinTolerance = evenTimes(64, 0.5);
+    withinTolerance[30] += 2e-7 * 0.5;
+    std::vector<double> backwards = evenTimes(64, 0.5);
+    std::swap(backwards[10], backwards[11]);
+    for (const timesCase& c : {timesCase{"even", evenTimes(64, 0.5), true}, timesCase{"jittered", jittered, false},
+                               timesCase{"withinTolerance", withinTolerance, true},
+                               timesCase{"backwards", backwards, false}, timesCase{"fifteen", evenTimes(15, 0.5), false},
+                               timesCase{"sixteen", evenTimes(16, 0.5), true}}) {
+        const spectralStatistics s = run(c.times, 2, 16, 1000.0, tnCurve::standard());
+        EXPECT_EQ(s.spectraDefined(), c.defined) << c.name;
+        EXPECT_EQ(allSpectralNaN(s.at(0)), !c.defined) << c.name;
+        EXPECT_EQ(s.undefinedReason().empty(), c.defined) << c.name;
+        EXPECT_GT(s.at(0).damageRainflow, 0.0) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kelva
