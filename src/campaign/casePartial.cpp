@@ -7,7 +7,7 @@
 
 #include "statistics/fatigueStatistics.h"
 #include "statistics/shortTermStatistics.h"
-#include "statistics/spectralStatistics.h"
+#include "statistics/densityStatistics.h"
 #include "output/outputFile.h"
 
 namespace kelva {
@@ -170,10 +170,10 @@ void casePartial::addStats(const std::vector<shortTermStatistics>& stats) {
             cables[k].stats.push_back({r.mean, r.std, r.mpm, r.max});
 }
 
-void casePartial::addSpectral(const std::vector<spectralStatistics>& spectral) {
+void casePartial::addSpectral(const std::vector<densityStatistics>& spectral) {
     hasSpectral = true;
     for (std::size_t k = 0; k < spectral.size() && k < cables.size(); ++k)
-        for (const spectralStatistics::result& r : spectral[k].results())
+        for (const densityStatistics::result& r : spectral[k].results())
             cables[k].spectral.push_back({r.damageNB, r.damageDirlik});
 }
 

@@ -19,7 +19,7 @@ namespace kelva {
 
 class fatigueStatistics;
 class shortTermStatistics;
-class spectralStatistics;
+class densityStatistics;
 
 // The figures of one point's short-term statistics a campaign merges.
 struct statsPartial {
@@ -74,7 +74,7 @@ struct casePartial {
     // After addRanges: the short-term figures of the same cables, in the same order.
     void addStats(const std::vector<shortTermStatistics>& stats);
     // After addRanges: the spectral damage of the same cables, in the same order.
-    void addSpectral(const std::vector<spectralStatistics>& spectral);
+    void addSpectral(const std::vector<densityStatistics>& spectral);
 
     std::string text() const;
     // Written whole or not at all (a failure ends the run naming the file).

@@ -29,6 +29,8 @@ void requireSameMesh(const cable& c, std::size_t points) {
 }  // namespace
 
 int statisticsWalk::run(folderContext& context, const std::vector<walkConsumer*>& consumers) {
+    const std::vector<const walkConsumer*> everyConsumer(consumers.begin(), consumers.end());
+    for (walkConsumer* w : consumers) w->see(everyConsumer);
     mooringSystem& system = context.system();
     const std::vector<cable*>& cables = system.cables();
     std::vector<std::size_t> points;

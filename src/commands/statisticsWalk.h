@@ -13,6 +13,7 @@ class walkConsumer;
 class statisticsWalk {
 public:
     // Walks the context's shared system; returns the number of output times.
+    // Before the first time every consumer sees the others of the walk.
     // The first NaN a consumer meets is warned about once, naming the cable and time.
     static int run(folderContext& context, const std::vector<walkConsumer*>& consumers);
 };

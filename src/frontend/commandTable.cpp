@@ -9,7 +9,7 @@
 #include "commands/fatigueCommand.h"
 #include "commands/folderContext.h"
 #include "commands/rangeCommand.h"
-#include "commands/spectralCommand.h"
+#include "commands/psdCommand.h"
 #include "commands/statisticsWalk.h"
 #include "commands/statsCommand.h"
 #include "commands/xdmfCommand.h"
@@ -120,8 +120,6 @@ int runStatistics(folderContext& context, const std::vector<consumerMaker>& make
         consumers.push_back(make(context.system(), context.options()));
         walkers.push_back(consumers.back().get());
     }
-    const std::vector<const walkConsumer*> seen(walkers.begin(), walkers.end());
-    for (walkConsumer* w : walkers) w->see(seen);
     const int count = statisticsWalk::run(context, walkers);
     for (const walkConsumer* w : walkers) w->check();
     int status = 0;
@@ -178,7 +176,7 @@ const std::vector<commandRow>& commandTable::rows() {
         {{"-spectral", "-sp", "",
           "write Welch spectra, spectral moments and narrow-band and Dirlik damage beside rainflow into "
           "<resultFolder>/processed"},
-         input::resultsFolder, nullptr, &spectralCommand::make, false, true},
+         input::resultsFolder, nullptr, &psdCommand::make, false, true},
         {{"-check", "", "FILE",
           "check every line against the design file FILE (strength, partial factors) into check.dat; runs -stats"},
          input::resultsFolder, nullptr, &checkCommand::make, false, false, "-stats", &checkCommand::prepare},

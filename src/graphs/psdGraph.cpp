@@ -7,7 +7,7 @@
 
 #include "graphs/graphPalette.h"
 #include "graphs/svgWriter.h"
-#include "statistics/spectralStatistics.h"
+#include "statistics/densityStatistics.h"
 
 namespace kelva {
 
@@ -27,7 +27,7 @@ bool positive(double x) { return x > 0.0 && std::isfinite(x); }
 
 }  // namespace
 
-psdGraph::psdGraph(const spectralStatistics& spectra) : m_spectra(spectra) {
+psdGraph::psdGraph(const densityStatistics& spectra) : m_spectra(spectra) {
     if (spectra.points() > 0 && spectra.spectraDefined()) {
         m_start = spectra.density(0);
         m_end = spectra.density(spectra.points() - 1);
@@ -73,7 +73,7 @@ std::string psdGraph::svg() const {
 void psdGraph::write(const std::string& path) const { svg::write(path, svg()); }
 
 void psdGraph::header(std::ostream& out) const {
-    const spectralStatistics& s = m_spectra;
+    const densityStatistics& s = m_spectra;
     const std::string title = s.cableName() + ": tension spectra at the start and the end over t = " +
                               svg::plain(s.firstTime()) + " to " + svg::plain(s.lastTime()) + " s";
     std::string detail = std::to_string(s.times()) + " output times, dt " + svg::plain(s.dt()) + " s, Welch L " +

@@ -14,11 +14,11 @@
 
 namespace kelva {
 
-class spectralStatistics;
+class densityStatistics;
 
 class psdGraph {
 public:
-    explicit psdGraph(const spectralStatistics& spectra);
+    explicit psdGraph(const densityStatistics& spectra);
 
     std::string svg() const;
     // Writes svg() to path; a file that cannot be written ends the run with a message naming it.
@@ -35,7 +35,7 @@ private:
     double x(double f) const;
     double y(double g) const;
 
-    const spectralStatistics& m_spectra;
+    const densityStatistics& m_spectra;
     std::vector<double> m_start;  // G_j at the start, j = 1 ... L/2; empty without a spectrum
     std::vector<double> m_end;
     logAxis m_f;

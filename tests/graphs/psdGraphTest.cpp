@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "statistics/spectralStatistics.h"
+#include "statistics/densityStatistics.h"
 #include "support/clientSkip.h"
 #include "support/svgCheck.h"
 #include "support/testSupport.h"
@@ -24,8 +24,8 @@ using test::tempFolder;
 
 // A slow and a wave-frequency line at the start, the same plus noise-free
 // harmonics at the end, over 8 segments of 256 samples at 0.5 s.
-spectralStatistics sampleSpectra(const std::vector<double>& times, std::optional<double> split) {
-    spectralStatistics s("a&b", {0.0, 220.0, 440.0}, 1, 2, fatigueDesign{tnCurve::standard(), 0.005, 0.08},
+densityStatistics sampleSpectra(const std::vector<double>& times, std::optional<double> split) {
+    densityStatistics s("a&b", {0.0, 220.0, 440.0}, 1, 2, fatigueDesign{tnCurve::standard(), 0.005, 0.08},
                          {256, split});
     for (std::size_t k = 0; k < times.size(); ++k) {
         const double phase = 2.0 * std::numbers::pi * static_cast<double>(k) / 256.0;
@@ -45,7 +45,7 @@ std::vector<double> evenTimes(int n) {
 
 TEST(psdGraph, bothDensitiesFollowOneLogLogMap) {
     tempFolder dir("kelva_graph");
-    const spectralStatistics s = sampleSpectra(evenTimes(9 * 128 + 1), 0.05);
+    const densityStatistics s = sampleSpectra(evenTimes(9 * 128 + 1), 0.05);
     psdGraph(s).write(dir.file("graph.svg"));
     const test::svgContent c = test::readSvg(dir, dir.file("graph.svg"));
     ASSERT_TRUE(c.isSvg) << test::readText(dir.file("graph.svg"));

@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "statistics/spectralMoments.h"
+#include "statistics/densityMoments.h"
 
 namespace kelva {
 namespace {
@@ -67,7 +67,7 @@ TEST(welchSpectra, linesOnTheGridGiveTheirMomentsWithinTheWindowsLeakage) {
     EXPECT_NEAR(g[3 - 1], 40.0 * 40.0 * segment * dt / 3.0, 1e-8 * g[2]);
     EXPECT_LT(g[10 - 1], 1e-12 * g[39]) << "no leakage beyond the neighbours";
 
-    const spectralMoments m = spectralMoments::of(g, df);
+    const densityMoments m = densityMoments::of(g, df);
     EXPECT_NEAR(m.m0, (40.0 * 40.0 + 25.0 * 25.0) / 2.0, 1e-9 * m.m0);
     for (const auto& [p, value] : {std::pair{1, m.m1}, std::pair{2, m.m2}, std::pair{4, m.m4}})
         EXPECT_NEAR(value, lineMoment(lines, df, p), 1e-9 * value) << "m" << p;
@@ -79,7 +79,7 @@ TEST(welchSpectra, linesOnTheGridGiveTheirMomentsWithinTheWindowsLeakage) {
     // neighbour takes that neighbour's sixth of the variance with it.
     for (const auto& [split, low] : {std::pair{10.0 * df, 40.0 * 40.0 / 2.0},
                                      std::pair{40.0 * df, 40.0 * 40.0 / 2.0 + 25.0 * 25.0 / 12.0}}) {
-        const spectralMoments::bands b = spectralMoments::split(g, df, split);
+        const densityMoments::bands b = densityMoments::split(g, df, split);
         EXPECT_NEAR(b.low * b.low, low, 1e-9 * low) << split;
         EXPECT_NEAR(b.low * b.low + b.wave * b.wave, m.m0, 1e-9 * m.m0) << split;
     }
@@ -111,7 +111,7 @@ TEST(welchSpectra, whiteNoiseIsFlatAtTwiceTheVarianceTimesTheStep) {
     }
     EXPECT_NEAR(mean, flat, 0.02 * flat);
     EXPECT_NEAR(g.back(), flat / 2.0, 0.3 * flat / 2.0);
-    EXPECT_NEAR(spectralMoments::of(g, 1.0 / (segment * dt)).m0, 9.0, 0.03 * 9.0);
+    EXPECT_NEAR(densityMoments::of(g, 1.0 / (segment * dt)).m0, 9.0, 0.03 * 9.0);
 }
 
 // A record shorter than the segment asked for is kept whole and cut into
@@ -130,7 +130,7 @@ TEST(welchSpectra, aShortRecordUsesTheLargestPowerOfTwoItHolds) {
         EXPECT_EQ(w.segments(), c.segments) << c.samples;
         const std::vector<double> g = w.density(0, 1.0);
         ASSERT_EQ(g.size(), static_cast<std::size_t>(c.segment / 2));
-        EXPECT_NEAR(spectralMoments::of(g, 1.0 / c.segment).m0, 2.0, 1e-9) << c.samples;
+        EXPECT_NEAR(densityMoments::of(g, 1.0 / c.segment).m0, 2.0, 1e-9) << c.samples;
     }
     EXPECT_TRUE(welchSpectra(1, 64).density(0, 1.0).empty());
 }
@@ -151,7 +151,7 @@ TEST(welchSpectra, manySeriesEachKeepTheirOwnLine) {
         for (int i = 0; i < series; ++i) {
             const std::vector<double> g = w.density(i, 1.0);
             ASSERT_EQ(g.size(), 32u);
-            EXPECT_NEAR(spectralMoments::of(g, 1.0 / 64).m0, (i + 1) * (i + 1) / 2.0, 1e-9 * (i + 1) * (i + 1))
+            EXPECT_NEAR(densityMoments::of(g, 1.0 / 64).m0, (i + 1) * (i + 1) / 2.0, 1e-9 * (i + 1) * (i + 1))
                 << samples << " series " << i;
             EXPECT_EQ(std::max_element(g.begin(), g.end()) - g.begin(), 1 + i % 20) << samples << " series " << i;
         }

@@ -6,12 +6,12 @@
 // with one cycle per peak.
 #pragma once
 
-#include "statistics/spectralMoments.h"
+#include "statistics/densityMoments.h"
 #include "statistics/tnCurve.h"
 
 namespace kelva {
 
-class spectralFatigue {
+class frequencyFatigue {
 public:
     // The weights and scales of Dirlik's range density in Z = S / (2 sqrt(m0)):
     // p(Z) = D1/Q e^(-Z/Q) + D2 Z/R^2 e^(-Z^2/(2 R^2)) + D3 Z e^(-Z^2/2).
@@ -22,15 +22,15 @@ public:
         double q = 0.0;
         double r = 0.0;
     };
-    static dirlikParameters dirlik(const spectralMoments& stress);
+    static dirlikParameters dirlik(const densityMoments& stress);
 
     // E[S^m] of the ranges: Rayleigh ranges of the narrow-band process, and Dirlik's.
-    static double narrowBandRangeMoment(const spectralMoments& stress, double m);
-    static double dirlikRangeMoment(const spectralMoments& stress, double m);
+    static double narrowBandRangeMoment(const densityMoments& stress, double m);
+    static double dirlikRangeMoment(const densityMoments& stress, double m);
 
     // Miner damage over `duration` seconds: nu0 D E[S^m] / aD, and nu_p D E[S^m] / aD.
-    static double narrowBandDamage(const spectralMoments& stress, double duration, const tnCurve& curve);
-    static double dirlikDamage(const spectralMoments& stress, double duration, const tnCurve& curve);
+    static double narrowBandDamage(const densityMoments& stress, double duration, const tnCurve& curve);
+    static double dirlikDamage(const densityMoments& stress, double duration, const tnCurve& curve);
 };
 
 }  // namespace kelva

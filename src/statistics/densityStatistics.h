@@ -24,7 +24,7 @@ namespace kelva {
 
 class cable;
 
-class spectralStatistics : public cablePoints {
+class densityStatistics : public cablePoints {
 public:
     static constexpr long fewestTimes = 16;          // fewer give NaN spectral columns
     static constexpr double stepTolerance = 1e-6;    // of dt, for every step
@@ -52,10 +52,10 @@ public:
     };
 
     // arcLength holds the physical arc-length position of every nodal point.
-    spectralStatistics(std::string cableName, std::vector<double> arcLength, int startVertex, int endVertex,
+    densityStatistics(std::string cableName, std::vector<double> arcLength, int startVertex, int endVertex,
                        fatigueDesign design, settings how);
     // Named, placed and sized after the cable's current mesh.
-    spectralStatistics(const cable& c, fatigueDesign design, settings how);
+    densityStatistics(const cable& c, fatigueDesign design, settings how);
 
     // One output time: one tension in N per point. Returns the number of NaN values.
     long add(double time, const double* tensions);
@@ -79,7 +79,12 @@ public:
 
     const fatigueDesign& design() const { return m_design; }
     const settings& how() const { return m_how; }
-    const fatigueStatistics& rainflow() const { return m_rainflow; }
+    // The rainflow count of the series: its own, or the one it takes from.
+    const fatigueStatistics& rainflow() const { return m_counted ? *m_counted : m_rainflow; }
+    // Another count of the same series in the same walk (-fatigue's, on the
+    // same curve and area): its damage is used and the series is not counted
+    // twice. It must outlive this and see every value this sees.
+    void takeRainflowFrom(const fatigueStatistics& counted) { m_counted = &counted; }
     long nanCount() const;
     // Why every spectral column is NaN ("" when the spectra are defined).
     std::string undefinedReason() const;
@@ -88,7 +93,7 @@ public:
     // a header line naming the columns, then one row per point.
     void writeTable(std::ostream& out) const;
     // The header lines of the end table.
-    static void writeEndHeader(std::ostream& out, const std::vector<spectralStatistics>& cables);
+    static void writeEndHeader(std::ostream& out, const std::vector<densityStatistics>& cables);
     // Two rows of the end table, start end then far end.
     void writeEndRows(std::ostream& out) const;
     // f and the density at the start and at the far end, one row per bin.
@@ -123,6 +128,7 @@ private:
     fatigueDesign m_design;
     settings m_how;
     fatigueStatistics m_rainflow;
+    const fatigueStatistics* m_counted = nullptr;
     welchSpectra m_welch;
     std::vector<point> m_points;
     std::vector<double> m_row;  // scratch: the values of one time, NaN replaced

@@ -9,18 +9,21 @@
 #include <vector>
 
 #include "commands/walkConsumer.h"
-#include "statistics/spectralStatistics.h"
+#include "statistics/densityStatistics.h"
 
 namespace kelva {
 
 class fatigueOptions;
 
-class spectralCommand : public walkConsumer {
+class psdCommand : public walkConsumer {
 public:
     // An option naming a cable the system does not have ends the run.
-    spectralCommand(const mooringSystem& system, const fatigueOptions& options, spectralStatistics::settings how);
+    psdCommand(const mooringSystem& system, const fatigueOptions& options, densityStatistics::settings how);
     static std::unique_ptr<walkConsumer> make(mooringSystem& system, const runOptions& options);
 
+    // With -fatigue in the same walk, its rainflow count of every cable is
+    // taken instead of counting the same series again.
+    void see(const std::vector<const walkConsumer*>& consumers) override;
     int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
     std::string what() const override { return "spectral statistics"; }
     // A curve too steep or a size too small for the stored tensions makes a
@@ -31,7 +34,7 @@ public:
     void addTo(casePartial& partial) const override;
 
 private:
-    std::vector<spectralStatistics> m_cables;
+    std::vector<densityStatistics> m_cables;
 };
 
 }  // namespace kelva

@@ -3,7 +3,7 @@
 // with swell and a broad flat band, curves of m 3 and 4.8), and the
 // narrow-band E[S^m] against the Rayleigh density of ranges; the damage is
 // the rate of cycles times the duration times E[S^m] over aD.
-#include "statistics/spectralFatigue.h"
+#include "statistics/frequencyFatigue.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ double integrate(const std::function<double(double)>& f, double upper, int n = 2
 }
 
 // The moments of lines (f, variance).
-spectralMoments linesOf(const std::vector<std::pair<double, double>>& lines) {
-    spectralMoments m;
+densityMoments linesOf(const std::vector<std::pair<double, double>>& lines) {
+    densityMoments m;
     for (const auto& [f, v] : lines) {
         m.m0 += v;
         m.m1 += f * v;
@@ -36,14 +36,14 @@ spectralMoments linesOf(const std::vector<std::pair<double, double>>& lines) {
 }
 
 // A flat density of total variance v between a and b Hz: m_p = v (b^(p+1) - a^(p+1)) / ((p+1)(b-a)).
-spectralMoments flatBand(double a, double b, double v) {
+densityMoments flatBand(double a, double b, double v) {
     const auto mp = [&](int p) { return v * (std::pow(b, p + 1) - std::pow(a, p + 1)) / ((p + 1) * (b - a)); };
     return {mp(0), mp(1), mp(2), mp(4)};
 }
 
 struct momentCase {
     std::string name;
-    spectralMoments stress;  // MPa^2 Hz^p
+    densityMoments stress;  // MPa^2 Hz^p
 };
 
 const std::vector<momentCase> cases = {
@@ -52,9 +52,9 @@ const std::vector<momentCase> cases = {
     {"lowFrequencyAndWave", linesOf({{0.008, 400.0}, {0.09, 100.0}, {0.12, 50.0}})},
 };
 
-TEST(spectralFatigue, dirlikMatchesItsRangeDensityIntegrated) {
+TEST(frequencyFatigue, dirlikMatchesItsRangeDensityIntegrated) {
     for (const momentCase& c : cases) {
-        const spectralMoments& s = c.stress;
+        const densityMoments& s = c.stress;
         // The parameters from the moments, then the density in S.
         const double a2 = s.m2 / std::sqrt(s.m0 * s.m4);
         const double xm = s.m1 / s.m0 * std::sqrt(s.m2 / s.m4);
@@ -76,18 +76,18 @@ TEST(spectralFatigue, dirlikMatchesItsRangeDensityIntegrated) {
         EXPECT_NEAR(integrate(density, upper), 1.0, 1e-9) << c.name;
         for (const double m : {3.0, 4.8}) {
             const double expected = integrate([&](double range) { return std::pow(range, m) * density(range); }, upper);
-            EXPECT_NEAR(spectralFatigue::dirlikRangeMoment(s, m), expected, 1e-8 * expected) << c.name << " m " << m;
+            EXPECT_NEAR(frequencyFatigue::dirlikRangeMoment(s, m), expected, 1e-8 * expected) << c.name << " m " << m;
             const tnCurve curve("(6e10," + std::to_string(m) + ")", 6e10, m);
-            EXPECT_NEAR(spectralFatigue::dirlikDamage(s, 10800.0, curve),
+            EXPECT_NEAR(frequencyFatigue::dirlikDamage(s, 10800.0, curve),
                         10800.0 * std::sqrt(s.m4 / s.m2) * expected / 6e10, 1e-8 * expected * 10800.0 / 6e10)
                 << c.name;
         }
     }
 }
 
-TEST(spectralFatigue, narrowBandMatchesRayleighRangesIntegrated) {
+TEST(frequencyFatigue, narrowBandMatchesRayleighRangesIntegrated) {
     for (const momentCase& c : cases) {
-        const spectralMoments& s = c.stress;
+        const densityMoments& s = c.stress;
         // Amplitudes Rayleigh with variance m0, ranges twice the amplitudes.
         const auto density = [&](double range) {
             return range / (4.0 * s.m0) * std::exp(-range * range / (8.0 * s.m0));
@@ -95,9 +95,9 @@ TEST(spectralFatigue, narrowBandMatchesRayleighRangesIntegrated) {
         const double upper = 80.0 * std::sqrt(s.m0);
         for (const double m : {3.0, 4.8}) {
             const double expected = integrate([&](double range) { return std::pow(range, m) * density(range); }, upper);
-            EXPECT_NEAR(spectralFatigue::narrowBandRangeMoment(s, m), expected, 1e-8 * expected) << c.name;
+            EXPECT_NEAR(frequencyFatigue::narrowBandRangeMoment(s, m), expected, 1e-8 * expected) << c.name;
             const tnCurve curve("(1e12," + std::to_string(m) + ")", 1e12, m);
-            EXPECT_NEAR(spectralFatigue::narrowBandDamage(s, 3600.0, curve),
+            EXPECT_NEAR(frequencyFatigue::narrowBandDamage(s, 3600.0, curve),
                         3600.0 * std::sqrt(s.m2 / s.m0) * expected / 1e12, 1e-8 * expected * 3600.0 / 1e12)
                 << c.name;
         }
@@ -106,12 +106,12 @@ TEST(spectralFatigue, narrowBandMatchesRayleighRangesIntegrated) {
 
 // A narrow band has every peak above the mean and one peak per up-crossing:
 // Dirlik's estimate approaches the narrow-band one as alpha2 tends to 1.
-TEST(spectralFatigue, dirlikApproachesNarrowBandForANarrowBand) {
+TEST(frequencyFatigue, dirlikApproachesNarrowBandForANarrowBand) {
     const tnCurve curve = tnCurve::standard();
     double previous = 1.0;
     for (const double halfWidth : {0.04, 0.02, 0.01}) {
-        const spectralMoments s = flatBand(0.1 - halfWidth, 0.1 + halfWidth, 100.0);
-        const double ratio = spectralFatigue::dirlikDamage(s, 1.0, curve) / spectralFatigue::narrowBandDamage(s, 1.0, curve);
+        const densityMoments s = flatBand(0.1 - halfWidth, 0.1 + halfWidth, 100.0);
+        const double ratio = frequencyFatigue::dirlikDamage(s, 1.0, curve) / frequencyFatigue::narrowBandDamage(s, 1.0, curve);
         EXPECT_LT(std::abs(ratio - 1.0), previous) << halfWidth;
         previous = std::abs(ratio - 1.0);
     }

@@ -1,4 +1,4 @@
-#include "statistics/spectralStatistics.h"
+#include "statistics/densityStatistics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "cable/cable.h"
-#include "statistics/spectralFatigue.h"
-#include "statistics/spectralMoments.h"
+#include "statistics/frequencyFatigue.h"
+#include "statistics/densityMoments.h"
 
 namespace kelva {
 
@@ -21,7 +21,7 @@ constexpr double unusedEqFrequency = 1.0;
 
 }  // namespace
 
-spectralStatistics::spectralStatistics(std::string cableName, std::vector<double> arcLength, int startVertex,
+densityStatistics::densityStatistics(std::string cableName, std::vector<double> arcLength, int startVertex,
                                        int endVertex, fatigueDesign design, settings how)
     : cablePoints(cableName, arcLength, startVertex, endVertex),
       m_design(design),
@@ -32,11 +32,11 @@ spectralStatistics::spectralStatistics(std::string cableName, std::vector<double
       m_points(static_cast<std::size_t>(points())),
       m_row(static_cast<std::size_t>(points())) {}
 
-spectralStatistics::spectralStatistics(const cable& c, fatigueDesign design, settings how)
-    : spectralStatistics(c.outputName(), cablePoints(c).arcLength(), c.startVertex(), c.endVertex(),
+densityStatistics::densityStatistics(const cable& c, fatigueDesign design, settings how)
+    : densityStatistics(c.outputName(), cablePoints(c).arcLength(), c.startVertex(), c.endVertex(),
                          std::move(design), how) {}
 
-long spectralStatistics::add(double time, const double* tensions) {
+long densityStatistics::add(double time, const double* tensions) {
     if (times() > 0) {
         const double step = time - m_walkLast;
         m_smallestStep = m_steps == 0 ? step : std::min(m_smallestStep, step);
@@ -64,25 +64,25 @@ long spectralStatistics::add(double time, const double* tensions) {
         m_row[j] = value;
     }
     m_welch.add(m_row.data());
-    m_rainflow.add(time, tensions);
+    if (!m_counted) m_rainflow.add(time, tensions);
     return nans;
 }
 
-double spectralStatistics::dt() const { return times() > 1 ? (m_walkLast - m_walkFirst) / (times() - 1) : 0.0; }
+double densityStatistics::dt() const { return times() > 1 ? (m_walkLast - m_walkFirst) / (times() - 1) : 0.0; }
 
-double spectralStatistics::duration() const { return m_walkLast - m_walkFirst; }
+double densityStatistics::duration() const { return m_walkLast - m_walkFirst; }
 
-bool spectralStatistics::evenlySpaced() const {
+bool densityStatistics::evenlySpaced() const {
     const double step = dt();
     if (times() < 2 || !(step > 0.0)) return false;
     return m_largestStep - step <= stepTolerance * step && step - m_smallestStep <= stepTolerance * step;
 }
 
-bool spectralStatistics::spectraDefined() const { return times() >= fewestTimes && evenlySpaced(); }
+bool densityStatistics::spectraDefined() const { return times() >= fewestTimes && evenlySpaced(); }
 
-double spectralStatistics::df() const { return 1.0 / (segmentLength() * dt()); }
+double densityStatistics::df() const { return 1.0 / (segmentLength() * dt()); }
 
-std::string spectralStatistics::undefinedReason() const {
+std::string densityStatistics::undefinedReason() const {
     std::ostringstream why;
     if (times() < fewestTimes)
         why << "fewer than " << fewestTimes << " output times";
@@ -93,24 +93,24 @@ std::string spectralStatistics::undefinedReason() const {
 }
 
 // Floating-point mean removal would turn a constant series into a tiny spurious spectrum.
-bool spectralStatistics::isConstant(const point& p) const {
+bool densityStatistics::isConstant(const point& p) const {
     return p.maximum - p.minimum <= constantTolerance * std::max(std::abs(p.minimum), std::abs(p.maximum));
 }
 
-bool spectralStatistics::hasSpectrum(const point& p) const {
+bool densityStatistics::hasSpectrum(const point& p) const {
     return spectraDefined() && p.nanCount == 0 && p.values > 0;
 }
 
-std::vector<double> spectralStatistics::density(int j) const {
+std::vector<double> densityStatistics::density(int j) const {
     const point& p = m_points[j];
     if (!hasSpectrum(p)) return {};
     if (isConstant(p)) return std::vector<double>(static_cast<std::size_t>(segmentLength() / 2), 0.0);
     return m_welch.density(j, dt());
 }
 
-spectralStatistics::result spectralStatistics::figuresOf(int j) const {
+densityStatistics::result densityStatistics::figuresOf(int j) const {
     result r;
-    r.damageRainflow = m_rainflow.at(j).damage;
+    r.damageRainflow = rainflow().at(j).damage;
     const point& p = m_points[j];
     if (!hasSpectrum(p)) {
         r.std = r.tz = r.alpha1 = r.alpha2 = r.damageNB = r.damageDirlik = r.dirlikOverRainflow = r.stdLF = r.stdWF =
@@ -122,27 +122,27 @@ spectralStatistics::result spectralStatistics::figuresOf(int j) const {
         return r;
     }
     const std::vector<double> g = m_welch.density(j, dt());
-    const spectralMoments m = spectralMoments::of(g, df());
+    const densityMoments m = densityMoments::of(g, df());
     r.std = m.standardDeviation();
     r.tz = m.tz();
     r.alpha1 = m.alpha1();
     r.alpha2 = m.alpha2();
     // S in MPa: the tension over the area in mm^2, so the moments over its square.
-    const spectralMoments stress = m.scaled(1.0 / (m_design.area * squareMillimetres));
-    r.damageNB = spectralFatigue::narrowBandDamage(stress, duration(), m_design.curve);
-    r.damageDirlik = spectralFatigue::dirlikDamage(stress, duration(), m_design.curve);
+    const densityMoments stress = m.scaled(1.0 / (m_design.area * squareMillimetres));
+    r.damageNB = frequencyFatigue::narrowBandDamage(stress, duration(), m_design.curve);
+    r.damageDirlik = frequencyFatigue::dirlikDamage(stress, duration(), m_design.curve);
     r.dirlikOverRainflow = r.damageRainflow > 0.0 ? r.damageDirlik / r.damageRainflow : notANumber;
     if (m_how.split) {
-        const spectralMoments::bands b = spectralMoments::split(g, df(), *m_how.split);
+        const densityMoments::bands b = densityMoments::split(g, df(), *m_how.split);
         r.stdLF = b.low;
         r.stdWF = b.wave;
     }
     return r;
 }
 
-spectralStatistics::result spectralStatistics::at(int j) const { return results()[j]; }
+densityStatistics::result densityStatistics::at(int j) const { return results()[j]; }
 
-const std::vector<spectralStatistics::result>& spectralStatistics::results() const {
+const std::vector<densityStatistics::result>& densityStatistics::results() const {
     if (m_results.size() == m_points.size()) return m_results;
     m_results.clear();
     m_results.reserve(m_points.size());
@@ -150,13 +150,13 @@ const std::vector<spectralStatistics::result>& spectralStatistics::results() con
     return m_results;
 }
 
-long spectralStatistics::nanCount() const {
+long densityStatistics::nanCount() const {
     long total = 0;
     for (const point& p : m_points) total += p.nanCount;
     return total;
 }
 
-void spectralStatistics::undefinedCounts::count(const result& r, const point& p, bool isConstant) {
+void densityStatistics::undefinedCounts::count(const result& r, const point& p, bool isConstant) {
     values += p.nanCount;
     if (p.nanCount > 0) ++broken;
     if (isConstant && !std::isnan(r.std)) ++constant;
@@ -164,12 +164,12 @@ void spectralStatistics::undefinedCounts::count(const result& r, const point& p,
     if (std::isnan(r.damageDirlik) && !std::isnan(r.std)) ++dirlik;
 }
 
-std::string spectralStatistics::columns(bool split) {
+std::string densityStatistics::columns(bool split) {
     return std::string("std[N]\tTz[s]\talpha1\talpha2\tdamageNB\tdamageDirlik\tdamageRainflow\tdirlikOverRainflow") +
            (split ? "\tstdLF[N]\tstdWF[N]" : "");
 }
 
-void spectralStatistics::writeResult(std::ostream& out, const result& r) const {
+void densityStatistics::writeResult(std::ostream& out, const result& r) const {
     for (const double x : {r.std, r.tz, r.alpha1, r.alpha2, r.damageNB, r.damageDirlik, r.damageRainflow,
                            r.dirlikOverRainflow}) {
         out << "\t";
@@ -183,7 +183,7 @@ void spectralStatistics::writeResult(std::ostream& out, const result& r) const {
 }
 
 // n, dt, L, the segments and the split; then, where the spectra are not defined, why.
-void spectralStatistics::writeEstimate(std::ostream& out) const {
+void densityStatistics::writeEstimate(std::ostream& out) const {
     out << "; n " << times() << ", dt " << dt() << " s, duration " << duration() << " s; Welch: L " << segmentLength()
         << " samples, " << segments() << " segments (periodic Hann window, half overlap, segment mean removed)";
     if (m_how.split) out << "; split at " << *m_how.split << " Hz";
@@ -191,7 +191,7 @@ void spectralStatistics::writeEstimate(std::ostream& out) const {
     if (!why.empty()) out << "; every spectral column is NaN: " << why;
 }
 
-void spectralStatistics::writeUndefined(std::ostream& out, const undefinedCounts& counts, const char* what) {
+void densityStatistics::writeUndefined(std::ostream& out, const undefinedCounts& counts, const char* what) {
     out << "% NaN values left out: " << counts.values << "; " << what
         << " with NaN values (NaN spectral columns): " << counts.broken << "; constant " << what
         << " (damage 0, NaN Tz, alpha1, alpha2 and ratio): " << counts.constant << "; NaN dirlikOverRainflow: "
@@ -199,7 +199,7 @@ void spectralStatistics::writeUndefined(std::ostream& out, const undefinedCounts
         << counts.dirlik << "\n";
 }
 
-void spectralStatistics::writeTable(std::ostream& out) const {
+void densityStatistics::writeTable(std::ostream& out) const {
     const std::vector<result>& all = results();
     undefinedCounts counts;
     for (int j = 0; j < points(); ++j) counts.count(all[j], m_points[j], isConstant(m_points[j]));
@@ -218,9 +218,9 @@ void spectralStatistics::writeTable(std::ostream& out) const {
     }
 }
 
-void spectralStatistics::writeEndHeader(std::ostream& out, const std::vector<spectralStatistics>& cables) {
+void densityStatistics::writeEndHeader(std::ostream& out, const std::vector<densityStatistics>& cables) {
     undefinedCounts counts;
-    for (const spectralStatistics& s : cables) {
+    for (const densityStatistics& s : cables) {
         if (s.points() == 0) continue;
         for (const int j : {0, s.points() - 1}) counts.count(s.at(j), s.m_points[j], s.isConstant(s.m_points[j]));
     }
@@ -235,11 +235,11 @@ void spectralStatistics::writeEndHeader(std::ostream& out, const std::vector<spe
     out << "% vertex\ts[m]\t" << columns(split) << "\t% cable end\n";
 }
 
-void spectralStatistics::writeEndRows(std::ostream& out) const {
+void densityStatistics::writeEndRows(std::ostream& out) const {
     cablePoints::writeEndRows(out, [this](std::ostream& row, int j) { writeResult(row, at(j)); });
 }
 
-void spectralStatistics::writeDensities(std::ostream& out) const {
+void densityStatistics::writeDensities(std::ostream& out) const {
     out << "% " << cableName() << ": one-sided power spectral density of the tension at the start (s = ";
     writeNumber(out, points() > 0 ? arcLength().front() : notANumber);
     out << " m) and at the end (s = ";

@@ -2,7 +2,7 @@
 // (whose moments, damage and rainflow count have closed forms, and for
 // m = 2 the narrow-band damage differs from the rainflow one only by the
 // window's leakage), a constant and a broken series, uneven and too few times.
-#include "statistics/spectralStatistics.h"
+#include "statistics/densityStatistics.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 // Three points: a sinusoid of amplitude a about 50 kN, a constant 30 kN, and
 // the sinusoid with one NaN value.
-spectralStatistics run(const std::vector<double>& times, int bin, int segment, double a, tnCurve curve,
+densityStatistics run(const std::vector<double>& times, int bin, int segment, double a, tnCurve curve,
                        std::optional<double> split = std::nullopt) {
-    spectralStatistics s("line", {0.0, 10.0, 20.0}, 1, 2, fatigueDesign{curve, 1e-4, 0.0}, {segment, split});
+    densityStatistics s("line", {0.0, 10.0, 20.0}, 1, 2, fatigueDesign{curve, 1e-4, 0.0}, {segment, split});
     for (std::size_t k = 0; k < times.size(); ++k) {
         const double wave = 5e4 + a * std::sin(2.0 * std::numbers::pi * bin * static_cast<double>(k) / segment);
         const double values[3] = {wave, 3e4, k == 7 ? nan : wave};
@@ -35,22 +35,22 @@ std::vector<double> evenTimes(int n, double dt, double first = 100.0) {
     return t;
 }
 
-bool allSpectralNaN(const spectralStatistics::result& r) {
+bool allSpectralNaN(const densityStatistics::result& r) {
     for (const double x : {r.std, r.tz, r.alpha1, r.alpha2, r.damageNB, r.damageDirlik, r.dirlikOverRainflow})
         if (!std::isnan(x)) return false;
     return true;
 }
 
-TEST(spectralStatistics, aSinusoidOnTheGridHasItsClosedForms) {
+TEST(densityStatistics, aSinusoidOnTheGridHasItsClosedForms) {
     const int segment = 128;
     const int bin = 8;
     const double dt = 0.25;
     const double a = 2000.0;  // N; 20 MPa on 100 mm^2
     const int n = 4 * segment + 1;  // back at the mean at the end
-    const spectralStatistics s = run(evenTimes(n, dt), bin, segment, a, tnCurve("(1e10,2)", 1e10, 2.0), 0.2);
+    const densityStatistics s = run(evenTimes(n, dt), bin, segment, a, tnCurve("(1e10,2)", 1e10, 2.0), 0.2);
     ASSERT_TRUE(s.spectraDefined());
     EXPECT_EQ(s.segments(), 7);
-    const spectralStatistics::result r = s.at(0);
+    const densityStatistics::result r = s.at(0);
     const double df = 1.0 / (segment * dt);
     // Leakage: 2/3 of the variance in the line's bin, 1/6 in each neighbour.
     const double k2 = bin * bin + 1.0 / 3.0;
@@ -76,7 +76,7 @@ TEST(spectralStatistics, aSinusoidOnTheGridHasItsClosedForms) {
     EXPECT_NEAR(r.stdWF, a / std::sqrt(2.0), 1e-9 * a);
 
     // Constant: zero damage, NaN periods, bandwidths and ratio; a flat zero density.
-    const spectralStatistics::result c = s.at(1);
+    const densityStatistics::result c = s.at(1);
     EXPECT_EQ(c.std, 0.0);
     EXPECT_EQ(c.damageNB, 0.0);
     EXPECT_EQ(c.damageDirlik, 0.0);
@@ -92,7 +92,7 @@ TEST(spectralStatistics, aSinusoidOnTheGridHasItsClosedForms) {
     EXPECT_EQ(s.nanCount(), 1);
 }
 
-TEST(spectralStatistics, unevenOrTooFewTimesLeaveTheSpectralColumnsNaN) {
+TEST(densityStatistics, unevenOrTooFewTimesLeaveTheSpectralColumnsNaN) {
     struct timesCase {
         const char* name;
         std::vector<double> times;
@@ -108,7 +108,7 @@ TEST(spectralStatistics, unevenOrTooFewTimesLeaveTheSpectralColumnsNaN) {
                                timesCase{"withinTolerance", withinTolerance, true},
                                timesCase{"backwards", backwards, false}, timesCase{"fifteen", evenTimes(15, 0.5), false},
                                timesCase{"sixteen", evenTimes(16, 0.5), true}}) {
-        const spectralStatistics s = run(c.times, 2, 16, 1000.0, tnCurve::standard());
+        const densityStatistics s = run(c.times, 2, 16, 1000.0, tnCurve::standard());
         EXPECT_EQ(s.spectraDefined(), c.defined) << c.name;
         EXPECT_EQ(allSpectralNaN(s.at(0)), !c.defined) << c.name;
         EXPECT_EQ(s.undefinedReason().empty(), c.defined) << c.name;

@@ -1,10 +1,10 @@
-#include "statistics/spectralFatigue.h"
+#include "statistics/frequencyFatigue.h"
 
 #include <cmath>
 
 namespace kelva {
 
-spectralFatigue::dirlikParameters spectralFatigue::dirlik(const spectralMoments& s) {
+frequencyFatigue::dirlikParameters frequencyFatigue::dirlik(const densityMoments& s) {
     const double a2 = s.alpha2();
     const double xm = s.m1 / s.m0 * std::sqrt(s.m2 / s.m4);
     dirlikParameters p;
@@ -16,22 +16,22 @@ spectralFatigue::dirlikParameters spectralFatigue::dirlik(const spectralMoments&
     return p;
 }
 
-double spectralFatigue::narrowBandRangeMoment(const spectralMoments& s, double m) {
+double frequencyFatigue::narrowBandRangeMoment(const densityMoments& s, double m) {
     return std::pow(2.0 * std::sqrt(2.0 * s.m0), m) * std::tgamma(1.0 + m / 2.0);
 }
 
-double spectralFatigue::dirlikRangeMoment(const spectralMoments& s, double m) {
+double frequencyFatigue::dirlikRangeMoment(const densityMoments& s, double m) {
     const dirlikParameters p = dirlik(s);
     const double rayleigh = std::pow(std::sqrt(2.0), m) * std::tgamma(1.0 + m / 2.0);
     return std::pow(2.0 * std::sqrt(s.m0), m) *
            (p.d1 * std::pow(p.q, m) * std::tgamma(1.0 + m) + rayleigh * (p.d2 * std::pow(std::abs(p.r), m) + p.d3));
 }
 
-double spectralFatigue::narrowBandDamage(const spectralMoments& s, double duration, const tnCurve& curve) {
+double frequencyFatigue::narrowBandDamage(const densityMoments& s, double duration, const tnCurve& curve) {
     return duration * s.upCrossingRate() * narrowBandRangeMoment(s, curve.m()) / curve.aD();
 }
 
-double spectralFatigue::dirlikDamage(const spectralMoments& s, double duration, const tnCurve& curve) {
+double frequencyFatigue::dirlikDamage(const densityMoments& s, double duration, const tnCurve& curve) {
     return duration * s.peakRate() * dirlikRangeMoment(s, curve.m()) / curve.aD();
 }
 

@@ -1,4 +1,4 @@
-#include "commands/spectralCommand.h"
+#include "commands/psdCommand.h"
 
 #include <cmath>
 #include <iostream>
@@ -16,31 +16,40 @@
 
 namespace kelva {
 
-spectralCommand::spectralCommand(const mooringSystem& system, const fatigueOptions& options,
-                                 spectralStatistics::settings how) {
+psdCommand::psdCommand(const mooringSystem& system, const fatigueOptions& options,
+                                 densityStatistics::settings how) {
     std::vector<std::string> names;
     for (const cable* c : system.cables()) names.push_back(c->outputName());
     options.checkCables(names);
     for (const cable* c : system.cables()) m_cables.emplace_back(*c, options.designOf(c->outputName()), how);
 }
 
-std::unique_ptr<walkConsumer> spectralCommand::make(mooringSystem& system, const runOptions& options) {
-    return std::make_unique<spectralCommand>(system, options.fatigue,
-                                             spectralStatistics::settings{options.segment, options.split});
+std::unique_ptr<walkConsumer> psdCommand::make(mooringSystem& system, const runOptions& options) {
+    return std::make_unique<psdCommand>(system, options.fatigue,
+                                             densityStatistics::settings{options.segment, options.split});
 }
 
-int spectralCommand::add(double time, mooringSystem& /*system*/, const std::vector<std::vector<double>>& tensions) {
+void psdCommand::see(const std::vector<const walkConsumer*>& consumers) {
+    for (const walkConsumer* w : consumers) {
+        const auto* f = dynamic_cast<const fatigueCommand*>(w);
+        if (!f || f->cables().size() != m_cables.size()) continue;
+        for (std::size_t k = 0; k < m_cables.size(); ++k)
+            if (f->cables()[k].cableName() == m_cables[k].cableName()) m_cables[k].takeRainflowFrom(f->cables()[k]);
+    }
+}
+
+int psdCommand::add(double time, mooringSystem& /*system*/, const std::vector<std::vector<double>>& tensions) {
     int withNaN = -1;
     for (std::size_t k = 0; k < m_cables.size(); ++k)
         if (m_cables[k].add(time, tensions[k].data()) > 0 && withNaN < 0) withNaN = static_cast<int>(k);
     return withNaN;
 }
 
-void spectralCommand::check() const {
-    for (const spectralStatistics& s : m_cables) {
+void psdCommand::check() const {
+    for (const densityStatistics& s : m_cables) {
         fatigueCommand::requireFinite(s.rainflow());
         for (int j = 0; j < s.points(); ++j) {
-            const spectralStatistics::result r = s.at(j);
+            const densityStatistics::result r = s.at(j);
             if (!std::isinf(r.damageNB) && !std::isinf(r.damageDirlik)) continue;
             std::ostringstream text;
             text << "FATAL ERROR: The flags -tn and " << fatigueOptions::sizeFlag(s.design()) << " give cable "
@@ -52,15 +61,15 @@ void spectralCommand::check() const {
     }
 }
 
-void spectralCommand::write(const std::string& folder, int count) const {
+void psdCommand::write(const std::string& folder, int count) const {
     if (count == 0) {
         std::cout << "WARNING: No output times selected, so no spectral statistics were written." << std::endl;
         return;
     }
     if (!m_cables.empty()) {
-        const spectralStatistics& first = m_cables.front();
-        if (count < spectralStatistics::fewestTimes)
-            std::cout << "WARNING: Spectra need at least " << spectralStatistics::fewestTimes << " output times, not "
+        const densityStatistics& first = m_cables.front();
+        if (count < densityStatistics::fewestTimes)
+            std::cout << "WARNING: Spectra need at least " << densityStatistics::fewestTimes << " output times, not "
                       << count << "; the spectral columns are NaN." << std::endl;
         else if (!first.evenlySpaced())
             std::cout << "WARNING: spectral statistics need evenly spaced output times (use -dt); the spectral "
@@ -68,7 +77,7 @@ void spectralCommand::write(const std::string& folder, int count) const {
                       << std::endl;
     }
     statisticsFiles::writeTables(folder, "spectral_ends.dat", "_spectral", m_cables,
-                                 [&](const spectralStatistics& s) {
+                                 [&](const densityStatistics& s) {
                                      outputFile::write(folder + "/" + s.cableName() + "_psd.dat",
                                                        [&](std::ostream& out) { s.writeDensities(out); });
                                      psdGraph(s).write(folder + "/" + s.cableName() + "_psd.svg");
@@ -77,9 +86,9 @@ void spectralCommand::write(const std::string& folder, int count) const {
               << std::endl;
 }
 
-void spectralCommand::addTo(casePartial& partial) const {
+void psdCommand::addTo(casePartial& partial) const {
     std::vector<fatigueStatistics> rainflow;
-    for (const spectralStatistics& s : m_cables) rainflow.push_back(s.rainflow());
+    for (const densityStatistics& s : m_cables) rainflow.push_back(s.rainflow());
     partial.addFatigue(rainflow);
     partial.addSpectral(m_cables);
 }

@@ -9,16 +9,16 @@
 
 namespace kelva {
 
-struct spectralMoments {
+struct densityMoments {
     double m0 = 0.0;
     double m1 = 0.0;
     double m2 = 0.0;
     double m4 = 0.0;
 
     // m_p = sum f_j^p G_j df; density[j - 1] holds G_j.
-    static spectralMoments of(const std::vector<double>& density, double df);
+    static densityMoments of(const std::vector<double>& density, double df);
     // The moments of the series times `factor` (each times factor^2).
-    spectralMoments scaled(double factor) const;
+    densityMoments scaled(double factor) const;
 
     double standardDeviation() const;  // sqrt(m0)
     double tz() const;                 // sqrt(m0 / m2)

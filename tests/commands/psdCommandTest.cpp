@@ -48,7 +48,7 @@ void expectNear(const std::vector<double>& row, const std::vector<double>& expec
         EXPECT_NEAR(row[i], expected[i], 1e-5 * std::abs(expected[i]) + 1e-9) << what << " column " << i;
 }
 
-TEST(spectralCommand, aSinusoidOnTheGridGivesItsClosedFormsInEveryFile) {
+TEST(psdCommand, aSinusoidOnTheGridGivesItsClosedFormsInEveryFile) {
     commandCase c(sineCase());
     const runResult result = c.run({"-fatigue", "-sp", "-area", "1e-4", "-segment", "64", "-split", "0.2"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
