@@ -3,6 +3,7 @@ DataFrame per table kind."""
 
 import math
 import os
+import warnings
 
 import pandas as pd
 
@@ -33,7 +34,9 @@ def read_campaign(folder):
     the narrow-band and Dirlik damage; any table a case folder
     holds (cases/<case>/<cable>_<kind>.dat) under "case_<kind>", with columns
     case and cable, apart from the merged tables of the same name.
-    df.attrs["headers"] maps each file read to its header lines.
+    df.attrs["headers"] maps each file read to its header lines. Only the
+    case folders in cases/ are read (a stray file there is skipped); a case
+    without partial.txt is left out with a warning naming it.
     """
     parts = {}
     for name in sorted(os.listdir(folder)):
@@ -41,6 +44,11 @@ def read_campaign(folder):
             _add(parts, read_table(os.path.join(folder, name)), {})
     cases = os.path.join(folder, "cases")
     for case in sorted(os.listdir(cases)) if os.path.isdir(cases) else []:
+        if not os.path.isdir(os.path.join(cases, case)):
+            continue
+        if not os.path.isfile(os.path.join(cases, case, "partial.txt")):
+            warnings.warn("case %s in %s has no partial.txt (not run, or still running); its partial results are "
+                          "left out" % (case, cases))
         for name in sorted(os.listdir(os.path.join(cases, case))):
             path = os.path.join(cases, case, name)
             if name == "partial.txt":
@@ -65,7 +73,19 @@ def _add(parts, df, labels, prefix=""):
 
 
 def read_partial(path):
-    """A case's partial.txt as one row per cable and point, with a column cable."""
+    """A case's partial.txt as one row per cable and point, with a column cable.
+
+    A file cut short or damaged raises ValueError naming it.
+    """
+    try:
+        return _read_partial(path)
+    except (IndexError, ValueError) as fault:
+        if str(path) in str(fault):
+            raise
+        raise ValueError("%s is cut short or damaged (%s: %s)" % (path, type(fault).__name__, fault)) from fault
+
+
+def _read_partial(path):
     with open(path, encoding="utf-8", errors="surrogateescape") as f:
         lines = f.read().splitlines()
     if not lines or lines[0] != PARTIAL_MAGIC:

@@ -44,17 +44,26 @@ def read_table(path):
     floats (NaN and inf as written); case names stay text. A nodal table of
     -print whose rows differ in length (a mesh that changed) is padded with
     NaN on the right.
+
+    A table cut while it was written (a last line without its end of line,
+    or a row with fewer fields than the header names) raises ValueError
+    naming the file and line, instead of passing a cut number for data.
     """
     with open(path, encoding="utf-8", errors="surrogateescape") as f:
-        lines = f.read().splitlines()
+        text = f.read()
+    lines = text.splitlines()
+    if text and not text.endswith("\n"):
+        raise ValueError("%s:%d: the last line has no end of line; the table was cut while it was written"
+                         % (path, len(lines)))
     header = []
     while len(header) < len(lines) and lines[len(header)].startswith("%"):
         header.append(lines[len(header)])
-    body = [line for line in lines[len(header):] if line.strip()]
+    numbered = [(n, line) for n, line in enumerate(lines[len(header):], len(header) + 1) if line.strip()]
     names, comment_names, described = _header_names(header)
-    if names is None and body and not _is_number(body[0].split("\t")[0]):
-        names = body.pop(0).split("\t")
-    rows, comments = _split_rows(body, comment_names)
+    if names is None and numbered and not _is_number(numbered[0][1].split("\t")[0]):
+        names = numbered.pop(0)[1].split("\t")
+    rows, comments = _split_rows([line for _, line in numbered], comment_names)
+    _require_whole_rows(path, names, numbered, rows)
     width = max([len(r) for r in rows] + [len(names or ())])
     if names is None:
         names = _layout_names(os.path.basename(path), width)
@@ -67,6 +76,14 @@ def read_table(path):
     df.attrs["header"] = described
     df.attrs["path"] = str(path)
     return df
+
+
+def _require_whole_rows(path, names, numbered, rows):
+    """A table whose columns are named has every one of them in every row."""
+    for (number, _), row in zip(numbered, rows):
+        if names is not None and len(row) < len(names):
+            raise ValueError("%s:%d: %d fields where the header names %d columns; the table was cut"
+                             % (path, number, len(row), len(names)))
 
 
 def describe(path, header):

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "campaign/campaignFile.h"
+#include "output/escapedText.h"
 #include "output/outputFile.h"
 
 namespace kelva {
@@ -15,10 +16,13 @@ namespace {
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 // The file name alone, so that the tables do not depend on the folder the campaign was run from.
-std::string campaignName(const campaignFile& file) { return std::filesystem::path(file.path()).filename().string(); }
+// Escaped: a name may hold any byte but a `%` line must stay one line.
+std::string campaignName(const campaignFile& file) {
+    return escapedText::of(std::filesystem::path(file.path()).filename().string());
+}
 
 std::string cableHeader(const campaignFile& file, const campaignMerge::cableFigures& c, const std::string& what) {
-    return "% " + c.name + ": " + what + " of campaign " + campaignName(file) + "\n";
+    return "% " + escapedText::of(c.name) + ": " + what + " of campaign " + campaignName(file) + "\n";
 }
 
 }  // namespace
@@ -30,7 +34,8 @@ std::string campaignTables::number(double x) {
     return out.str();
 }
 
-std::string campaignTables::caseOf(int k) const { return k < 0 ? "-" : m_merge.caseName(k); }
+// A tab or newline in a case name would split its row.
+std::string campaignTables::caseOf(int k) const { return k < 0 ? "-" : escapedText::of(m_merge.caseName(k)); }
 
 std::string campaignTables::envelope(const campaignMerge::cableFigures& c) const {
     std::string out = cableHeader(m_file, c, "tension envelope over every case");
@@ -126,7 +131,7 @@ std::string campaignTables::ends() const {
                 out += '\t';
                 out += number(campaignFigures::lifeYears(c.annualDamage[j]));
             }
-            out += "\t% " + c.name + " " + names[e] + "\n";
+            out += "\t% " + escapedText::of(c.name) + " " + names[e] + "\n";
         }
     }
     return out;

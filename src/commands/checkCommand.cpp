@@ -44,7 +44,9 @@ designFile designFor(const mooringSystem& system, const runOptions& options) {
 
 }  // namespace
 
-void checkCommand::prepare(folderContext& context) { designFor(context.system(), context.options()); }
+void checkCommand::prepare(folderContext& context) {
+    designFor(context.system(), context.options()).warnStatesIgnored();
+}
 
 checkCommand::checkCommand(const mooringSystem& system, const runOptions& options)
     : m_design(designFor(system, options)), m_checked("the results in " + options.target),

@@ -8,6 +8,7 @@
 #include "campaign/casePartial.h"
 #include "commands/fatigueCommand.h"
 #include "commands/statisticsFiles.h"
+#include "commands/timeKeeper.h"
 #include "graphs/psdGraph.h"
 #include "input/printer.h"
 #include "options/fatigueOptions.h"
@@ -38,6 +39,38 @@ void psdCommand::see(const std::vector<const walkConsumer*>& consumers) {
     }
 }
 
+namespace {
+
+// Times this close are the same stored time.
+double toleranceOf(const timeKeeper& times) {
+    return times.tolerance.smallestStep() * timeTolerance::stepFraction;
+}
+
+bool wholeMultiple(double step, double stored, double tolerance) {
+    const double n = std::round(step / stored);
+    return n >= 1.0 && std::abs(step - n * stored) <= tolerance;
+}
+
+// Only an option that would help: a step of whole stored steps, where the
+// times asked for were the uneven ones; uneven stored times no option mends.
+std::string adviceFor(const timeKeeper& times) {
+    const double stored = times.smallestStoredStep();
+    if (!(stored > 0.0)) return "";
+    std::ostringstream advice;
+    if (times.outputMode == 1)
+        advice << " (-dt with a whole multiple of the stored step, " << stored << " s, gives them)";
+    else if (times.outputMode == 2 && !wholeMultiple(times.dt, stored, toleranceOf(times)))
+        advice << " (give -dt a whole multiple of the stored step, " << stored << " s)";
+    return advice.str();
+}
+
+}  // namespace
+
+void psdCommand::expect(const timeKeeper& times) {
+    for (densityStatistics& s : m_cables) s.expect(times.expectedOutputs(), toleranceOf(times));
+    m_advice = adviceFor(times);
+}
+
 int psdCommand::add(double time, mooringSystem& /*system*/, const std::vector<std::vector<double>>& tensions) {
     int withNaN = -1;
     for (std::size_t k = 0; k < m_cables.size(); ++k)
@@ -45,7 +78,24 @@ int psdCommand::add(double time, mooringSystem& /*system*/, const std::vector<st
     return withNaN;
 }
 
+namespace {
+
+// A split outside the bins would leave one of the two bands empty: no
+// division of the spectrum at all.
+void requireSplitInBins(const densityStatistics& s) {
+    if (!s.how().split || !s.spectraDefined()) return;
+    const double split = *s.how().split, first = s.df(), nyquist = 0.5 / s.dt();
+    if (split >= first && split <= nyquist) return;
+    std::ostringstream text;
+    text << "FATAL ERROR: The flag -split expects a frequency from the first frequency bin, " << first
+         << " Hz, to the Nyquist frequency, " << nyquist << " Hz, of these spectra; found: " << split;
+    printer::fatalMessage(text.str());
+}
+
+}  // namespace
+
 void psdCommand::check() const {
+    if (!m_cables.empty()) requireSplitInBins(m_cables.front());
     for (const densityStatistics& s : m_cables) {
         fatigueCommand::requireFinite(s.rainflow());
         for (int j = 0; j < s.points(); ++j) {
@@ -72,8 +122,8 @@ void psdCommand::write(const std::string& folder, int count) const {
             std::cout << "WARNING: Spectra need at least " << densityStatistics::fewestTimes << " output times, not "
                       << count << "; the spectral columns are NaN." << std::endl;
         else if (!first.evenlySpaced())
-            std::cout << "WARNING: spectral statistics need evenly spaced output times (use -dt); the spectral "
-                         "columns are NaN, the rest is written."
+            std::cout << "WARNING: spectral statistics need evenly spaced output times" << m_advice
+                      << "; the spectral columns are NaN, the rest is written."
                       << std::endl;
     }
     statisticsFiles::writeTables(folder, "spectral_ends.dat", "_spectral", m_cables,

@@ -24,6 +24,8 @@ public:
     // With -fatigue in the same walk, its rainflow count of every cable is
     // taken instead of counting the same series again.
     void see(const std::vector<const walkConsumer*>& consumers) override;
+    // Sizes the buffers to the output times and notes what would make uneven times even.
+    void expect(const timeKeeper& times) override;
     int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
     std::string what() const override { return "spectral statistics"; }
     // A curve too steep or a size too small for the stored tensions makes a
@@ -35,6 +37,7 @@ public:
 
 private:
     std::vector<densityStatistics> m_cables;
+    std::string m_advice;  // for the warning on uneven output times
 };
 
 }  // namespace kelva

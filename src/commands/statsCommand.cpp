@@ -1,17 +1,20 @@
 #include "commands/statsCommand.h"
 
+#include <cmath>
 #include <iostream>
+#include <sstream>
 
 #include "cable/cable.h"
 #include "campaign/casePartial.h"
 #include "commands/statisticsFiles.h"
 #include "graphs/statsGraph.h"
+#include "input/printer.h"
 #include "options/runOptions.h"
 #include "system/mooringSystem.h"
 
 namespace kelva {
 
-statsCommand::statsCommand(const mooringSystem& system, double targetDuration) {
+statsCommand::statsCommand(const mooringSystem& system, double targetDuration) : m_duration(targetDuration) {
     for (const cable* c : system.cables()) m_cables.emplace_back(*c, targetDuration);
 }
 
@@ -24,6 +27,19 @@ int statsCommand::add(double time, mooringSystem& /*system*/, const std::vector<
     for (std::size_t k = 0; k < m_cables.size(); ++k)
         if (m_cables[k].add(time, tensions[k].data()) > 0 && withNaN < 0) withNaN = static_cast<int>(k);
     return withNaN;
+}
+
+void statsCommand::check() const {
+    for (const shortTermStatistics& s : m_cables)
+        for (int j = 0; j < s.points(); ++j) {
+            const double tz = s.at(j).tz;
+            if (!(tz > 0.0) || std::isfinite(m_duration / tz)) continue;
+            std::ostringstream text;
+            text << "FATAL ERROR: The flag -duration gives " << m_duration << " s / Tz " << tz << " s peaks at s = "
+                 << s.arcLength()[j] << " m of cable " << s.cableName()
+                 << ", more than a number can hold; give a shorter duration.";
+            printer::fatalMessage(text.str());
+        }
 }
 
 void statsCommand::write(const std::string& folder, int count) const {

@@ -21,6 +21,9 @@ public:
 
     int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
     std::string what() const override { return "short-term statistics"; }
+    // A -duration so long that its number of peaks (duration / Tz) is no
+    // finite number would make every extreme infinite: the run ends naming it.
+    void check() const override;
     void write(const std::string& folder, int count) const override;
     void addTo(casePartial& partial) const override;
     // The figures of every cable, in the system's order.
@@ -28,6 +31,7 @@ public:
 
 private:
     std::vector<shortTermStatistics> m_cables;
+    double m_duration;
 };
 
 }  // namespace kelva

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "output/escapedText.h"
 #include "output/markupText.h"
 
 namespace kelva {
@@ -95,7 +96,7 @@ const designCheck::row& designCheck::governing(const std::string& line) const {
 
 std::string designCheck::table(const std::string& checked) const {
     std::ostringstream out;
-    out << "% Design check of " << checked << " against " << m_design.path() << "\n";
+    out << "% Design check of " << escapedText::of(checked) << " against " << escapedText::of(m_design.path()) << "\n";
     out << "% factors: capacity " << m_design.capacity() << factorText("uls", m_design.uls())
         << factorText("als", m_design.als());
     if (m_design.fls()) out << "; fls dff " << m_design.fls()->dff << " years " << m_design.fls()->years;

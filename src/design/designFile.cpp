@@ -3,10 +3,13 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <set>
+#include <sstream>
 
 #include "input/printer.h"
 #include "options/numberText.h"
+#include "output/escapedText.h"
 #include "results/storedFile.h"
 
 namespace kelva {
@@ -30,13 +33,13 @@ double designFile::chainMBS(double gradeFactor, double diameterMetres) {
 }
 
 void designFile::fail(const where& at, const std::string& what) const {
-    printer::fatalMessage("FATAL ERROR: " + m_path + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
+    printer::fatalMessage("FATAL ERROR: " + escapedText::of(m_path) + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
                           ": " + what + ". Exiting kelvaPost.x");
 }
 
 double designFile::positive(const word& w, int line, const std::string& what) const {
     const std::optional<double> x = numberText::decimal(w.text);
-    if (!x || *x <= 0.0) fail({line, w.column}, what + " must be a finite number above 0, not \"" + w.text + "\"");
+    if (!x || *x <= 0.0) fail({line, w.column}, what + " must be a finite number above 0, not " + escapedText::quoted(w.text));
     return *x;
 }
 
@@ -44,7 +47,7 @@ void designFile::expectWords(const std::vector<word>& words, std::size_t count, 
                              const std::string& form) const {
     if (words.size() < count)
         fail({line, words.back().column + static_cast<int>(words.back().text.size())}, "expected " + form);
-    if (words.size() > count) fail({line, words[count].column}, "unexpected \"" + words[count].text + "\" after " + form);
+    if (words.size() > count) fail({line, words[count].column}, "unexpected " + escapedText::quoted(words[count].text) + " after " + form);
 }
 
 designFile::factors designFile::takeFactors(const std::vector<word>& words, int line) const {
@@ -62,13 +65,15 @@ void designFile::takeLine(const std::vector<word>& words, int line) {
             if (grade == words[3].text) factor = c;
             known += (known.empty() ? "" : ", ") + grade;
         }
-        if (factor == 0.0) fail({line, words[3].column}, "unknown chain grade \"" + words[3].text + "\" (known: " + known + ")");
+        if (factor == 0.0) fail({line, words[3].column}, "unknown chain grade " + escapedText::quoted(words[3].text) + " (known: " + known + ")");
         const double d = positive(words[4], line, "the chain diameter (m)");
-        if (d >= 0.55) fail({line, words[4].column}, "a chain diameter of " + words[4].text + " m leaves no strength (the formula needs d below 550 mm)");
+        if (d >= 0.55) fail({line, words[4].column}, "a chain diameter of " + escapedText::prefix(words[4].text) + " m leaves no strength (the formula needs d below 550 mm)");
         m_mbs[words[1].text] = chainMBS(factor, d);
+        m_strengthWhere[words[1].text] = {line, words[4].column};
     } else if (words.size() >= 3 && words[2].text == "mbs") {
         expectWords(words, 4, line, "line <cable> mbs <N>");
         m_mbs[words[1].text] = positive(words[3], line, "the breaking strength (N)");
+        m_strengthWhere[words[1].text] = {line, words[3].column};
     } else {
         fail({line, words.size() >= 3 ? words[2].column : words[0].column}, "expected line <cable> chain <grade> <d> or line <cable> mbs <N>");
     }
@@ -78,7 +83,7 @@ void designFile::take(const std::vector<word>& words, int line) {
     const std::string& what = words[0].text;
     if (what == "line") {
         if (words.size() >= 2 && m_lineWhere.count(words[1].text))
-            fail({line, words[1].column}, "cable " + words[1].text + " has a line already (line " +
+            fail({line, words[1].column}, "cable " + escapedText::prefix(words[1].text) + " has a line already (line " +
                                               std::to_string(m_lineWhere.at(words[1].text).line) + ")");
         takeLine(words, line);
         m_lineWhere[words[1].text] = {line, words[1].column};
@@ -95,12 +100,12 @@ void designFile::take(const std::vector<word>& words, int line) {
     } else if (what == "state") {
         expectWords(words, 3, line, "state <group> uls|als");
         if (words[2].text != "uls" && words[2].text != "als")
-            fail({line, words[2].column}, "the limit state must be uls or als, not \"" + words[2].text + "\"");
-        if (m_stateWhere.count(words[1].text)) fail({line, words[1].column}, "group " + words[1].text + " has a state already");
+            fail({line, words[2].column}, "the limit state must be uls or als, not " + escapedText::quoted(words[2].text));
+        if (m_stateWhere.count(words[1].text)) fail({line, words[1].column}, "group " + escapedText::prefix(words[1].text) + " has a state already");
         m_states[words[1].text] = words[2].text;
         m_stateWhere[words[1].text] = {line, words[1].column};
     } else {
-        fail({line, words[0].column}, "unknown statement \"" + what + "\" (expected line, uls, als, capacity, fls or state)");
+        fail({line, words[0].column}, "unknown statement " + escapedText::quoted(what) + " (expected line, uls, als, capacity, fls or state)");
     }
 }
 
@@ -109,7 +114,7 @@ designFile designFile::read(const std::string& path) {
     d.m_path = path;
     storedFile::require(path);
     std::ifstream in(path, std::ios::binary);
-    if (!in) printer::fatalMessage("FATAL ERROR: Could not read the design file " + path + ". Exiting kelvaPost.x");
+    if (!in) printer::fatalMessage("FATAL ERROR: Could not read the design file " + escapedText::of(path) + ". Exiting kelvaPost.x");
     std::set<std::string> seen;
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
@@ -130,18 +135,33 @@ designFile designFile::read(const std::string& path) {
             d.fail({line, words[0].column}, "the statement " + words[0].text + " is repeated");
         d.take(words, line);
     }
+    d.requireStrengths();
     return d;
+}
+
+// A strength that a double cannot hold (1e308 N times a capacity of 10, a
+// chain so thin that its MBS is 0 N) would give a utilisation of 0 or
+// infinity instead of a verdict.
+void designFile::requireStrengths() const {
+    for (const auto& [cable, mbs] : m_mbs) {
+        const double sc = m_capacity * mbs;
+        if (std::isfinite(sc) && sc > 0.0) continue;
+        std::ostringstream what;
+        what << "the characteristic strength of cable " << escapedText::prefix(cable) << " (capacity " << m_capacity
+             << " x MBS " << mbs << " N = " << sc << " N) must be a finite number above 0";
+        fail(m_strengthWhere.at(cable), what.str());
+    }
 }
 
 void designFile::requireCables(const std::vector<std::string>& cables) const {
     for (const auto& [cable, at] : m_lineWhere) {
         bool known = false;
         for (const std::string& c : cables) known = known || c == cable;
-        if (!known) fail(at, "there is no cable " + cable + " in the results");
+        if (!known) fail(at, "there is no cable " + escapedText::prefix(cable) + " in the results");
     }
     for (const std::string& c : cables)
         if (!m_mbs.count(c))
-            printer::fatalMessage("FATAL ERROR: " + m_path + ": no line statement for cable " + c +
+            printer::fatalMessage("FATAL ERROR: " + escapedText::of(m_path) + ": no line statement for cable " + c +
                                   " (line " + c + " chain <grade> <d>, or line " + c + " mbs <N>). Exiting kelvaPost.x");
 }
 
@@ -149,17 +169,17 @@ void designFile::requireGroups(const std::vector<std::string>& groups) const {
     for (const auto& [group, at] : m_stateWhere) {
         bool known = false;
         for (const std::string& g : groups) known = known || g == group;
-        if (!known) fail(at, "there is no group " + group + " in the campaign");
+        if (!known) fail(at, "there is no group " + escapedText::prefix(group) + " in the campaign");
     }
 }
 
 void designFile::requireStatements(bool withFatigue) const {
     if (!m_uls && !m_als)
-        printer::fatalMessage("FATAL ERROR: " + m_path +
+        printer::fatalMessage("FATAL ERROR: " + escapedText::of(m_path) +
                               ": no uls or als statement; a design check needs the partial factors of a limit state. "
                               "Exiting kelvaPost.x");
     if (withFatigue && !m_fls)
-        printer::fatalMessage("FATAL ERROR: " + m_path +
+        printer::fatalMessage("FATAL ERROR: " + escapedText::of(m_path) +
                               ": no fls statement; the fatigue check needs fls <dff> <years>. Exiting kelvaPost.x");
 }
 
@@ -167,9 +187,17 @@ void designFile::requireStates(const std::vector<std::string>& groups) const {
     for (const std::string& g : groups) {
         const std::string state = stateOf(g);
         if (state == "uls" ? m_uls.has_value() : m_als.has_value()) continue;
-        printer::fatalMessage("FATAL ERROR: " + m_path + ": no " + state + " statement, but group " + g +
+        printer::fatalMessage("FATAL ERROR: " + escapedText::of(m_path) + ": no " + state + " statement, but group " + g +
                               " is checked in " + state + " (" + state + " <gammaMean> <gammaDyn>). Exiting kelvaPost.x");
     }
+}
+
+void designFile::warnStatesIgnored() const {
+    for (const auto& [group, at] : m_stateWhere)
+        std::cout << "WARNING: " << escapedText::of(m_path) << ":" << at.line << ":" << at.column << ": the state of group "
+                  << escapedText::prefix(group)
+                  << " is ignored: a results folder has no groups and is checked in every limit state the file gives."
+                  << std::endl;
 }
 
 double designFile::designTension(const factors& f, double mean, double characteristicMax) {

@@ -43,6 +43,9 @@ public:
     // Every group is checked in a limit state whose factors are given.
     void requireStates(const std::vector<std::string>& groups) const;
 
+    // On a results folder, which has no groups: a warning for every state statement.
+    void warnStatesIgnored() const;
+
     // Minimum breaking strength of a chain, N: c * d^2 * (44 - 0.08 d) kN with d in mm.
     static double chainMBS(double gradeFactor, double diameterMetres);
     // T_d = gammaMean * T_mean + gammaDyn * (T_max,c - T_mean), N.
@@ -76,11 +79,13 @@ private:
     void take(const std::vector<word>& words, int line);
     void takeLine(const std::vector<word>& words, int line);
     factors takeFactors(const std::vector<word>& words, int line) const;
+    void requireStrengths() const;
     void expectWords(const std::vector<word>& words, std::size_t count, int line, const std::string& form) const;
 
     std::string m_path;
     std::map<std::string, double> m_mbs;        // by cable
     std::map<std::string, where> m_lineWhere;   // where each cable's line stands
+    std::map<std::string, where> m_strengthWhere;  // where each line's MBS or chain diameter stands
     std::map<std::string, std::string> m_states;  // by group
     std::map<std::string, where> m_stateWhere;
     double m_capacity = 1.0;

@@ -153,6 +153,20 @@ int runOnFolder(const runOptions& options, const std::vector<const commandRow*>&
     return std::max(status, runStatistics(context, makers));
 }
 
+// A misspelt option of the design check (--strict for -strict) would let a
+// failing design end with exit code 0: a check is not made on a guess.
+int refuseGuesses(const runOptions& options) {
+    if (options.asks("-check") && !options.unknown.empty()) {
+        std::cout << "The design check was not made, because of the unknown option above." << std::endl;
+        return 2;
+    }
+    if (options.strict && !options.asks("-check")) {
+        std::cout << "-strict only applies to -check, which was not given; nothing was done." << std::endl;
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 const std::vector<commandRow>& commandTable::rows() {
@@ -193,6 +207,7 @@ std::vector<optionSpelling> commandTable::spellings() {
 }
 
 int commandTable::run(const runOptions& options, std::string& doing) {
+    if (const int refused = refuseGuesses(options)) return refused;
     const std::vector<const commandRow*> asked = askedRows(options);
     // -merge and -case only ever mean a campaign.
     if (options.asks("-campaign") || options.merge || options.caseIndex) return runCampaign(options, asked, doing);

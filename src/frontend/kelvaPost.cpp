@@ -138,6 +138,14 @@ void printUsage() {
               << "Example of cleaning <results> directory (after crash) to make work with loadRun.m: \n\t "
                  "kelvaPost.x results -c \n\n"
               << std::endl;
+    // The lines above are the layout's own; the commands it does not name follow in one line.
+    std::string others;
+    for (const optionSpelling& c : commandTable::spellings()) {
+        const std::string name = c.name;
+        if (name == "-vtk" || name == "-print" || name == "-clean") continue;
+        others += (others.empty() ? "" : ", ") + name + (*c.value != '\0' ? std::string(" ") + c.value : "");
+    }
+    std::cout << "Other commands: " << others << " (kelvaPost.x --help describes them all)." << std::endl;
 }
 
 void printHelp() {

@@ -39,6 +39,7 @@ argumentList::argumentList(int argc, char** argv, const std::vector<optionSpelli
             m_withoutValue = o->name;
             break;
         }
+        if (!o->repeats && m_repeated.empty() && has(o->name)) m_repeated = o->name;
         m_given.push_back({o->name, argv[++i]});
         m_arguments.emplace_back(argv[i]);
     }
@@ -47,6 +48,8 @@ argumentList::argumentList(int argc, char** argv, const std::vector<optionSpelli
 void argumentList::requireValues() const {
     if (!m_withoutValue.empty())
         printer::fatalMessage("FATAL ERROR: The flag " + m_withoutValue + " expects a value after it.");
+    if (!m_repeated.empty())
+        printer::fatalMessage("FATAL ERROR: The flag " + m_repeated + " is given more than once; give it once.");
 }
 
 bool argumentList::has(const std::string& name) const {

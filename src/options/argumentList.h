@@ -16,8 +16,9 @@ class argumentList {
 public:
     argumentList(int argc, char** argv, const std::vector<optionSpelling>& known);
 
-    // A value option given as the last argument has no value: ends the run
-    // with a message naming it (exit code 1).
+    // A value option given as the last argument has no value, and one given
+    // twice would leave the run to guess which value was meant: either ends
+    // the run with a message naming it (exit code 1).
     void requireValues() const;
 
     // The first argument: the results folder or campaign file; "" when none.
@@ -47,6 +48,7 @@ private:
     std::vector<std::string> m_arguments;
     bool m_help = false;
     std::string m_withoutValue;  // the value option given last, if any
+    std::string m_repeated;      // the first value option given twice that may not be, if any
 };
 
 }  // namespace kelva

@@ -8,6 +8,7 @@ struct optionSpelling {
     const char* alias;    // a shorter spelling, or "" when there is none
     const char* value;    // what follows the option, or "" when nothing does
     const char* meaning;  // one line for the help
+    bool repeats = false; // may be given more than once (a value per cable); else a repeat is refused
 };
 
 }  // namespace kelva

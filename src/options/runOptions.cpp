@@ -25,9 +25,9 @@ const std::vector<optionSpelling>& runOptions::shaping() {
         {"-timeList", "", "FILE", "output at the times listed in FILE"},
         {"-dt", "", "STEP", "output every STEP seconds from the first stored time"},
         {"-var", "", "LIST", "variables printed by -print, e.g. '(1,4,7)'"},
-        {"-tn", "", "CURVE", "T-N curve of -fatigue: a name or '(aD,m)'; '<cable>=CURVE' for one cable"},
-        {"-diameter", "", "D", "nominal chain diameter in m for -fatigue; '<cable>=D' for one cable"},
-        {"-area", "", "A", "nominal area in m^2 for -fatigue; '<cable>=A' for one cable"},
+        {"-tn", "", "CURVE", "T-N curve of -fatigue: a name or '(aD,m)'; '<cable>=CURVE' for one cable", true},
+        {"-diameter", "", "D", "nominal chain diameter in m for -fatigue; '<cable>=D' for one cable", true},
+        {"-area", "", "A", "nominal area in m^2 for -fatigue; '<cable>=A' for one cable", true},
         {"-eqFrequency", "", "F", "frequency in Hz of the damage-equivalent load's cycles (default 1)"},
         {"-duration", "", "SECONDS", "target duration in s of the -stats and -check extreme estimates (default 10800)"},
         {"-strict", "", "", "-check: end with exit code 3 when a line fails the design check"},
@@ -58,7 +58,11 @@ runOptions runOptions::parse(int argc, char** argv, const std::vector<optionSpel
     for (const optionSpelling& c : commands) {
         if (!args.has(c.name)) continue;
         o.commands.emplace_back(c.name);
-        o.m_commandValues.emplace_back(c.name, args.value(c.name).value_or(""));
+        const std::string value = args.value(c.name).value_or("");
+        // An empty argument (a shell variable left unset) names no file at all.
+        if (*c.value != '\0' && value.empty())
+            numberText::refuse(c.name, std::string("a ") + c.value + " after it", "an empty argument ('')");
+        o.m_commandValues.emplace_back(c.name, value);
     }
     o.times = timeSelection::read(args);
     o.variables = args.value("-var");

@@ -6,6 +6,7 @@
 
 #include "cable/cable.h"
 #include "input/printer.h"
+#include "output/escapedText.h"
 
 namespace kelva {
 
@@ -42,6 +43,8 @@ void cablePoints::writeRun(std::ostream& out) const {
     out << m_times << " output times, t = " << m_firstTime << " to " << m_lastTime << " s";
 }
 
+std::string cablePoints::headerName() const { return escapedText::of(m_cableName); }
+
 void cablePoints::writeEndRows(std::ostream& out, const std::function<void(std::ostream&, int)>& values) const {
     if (points() == 0) return;
     const int rows[2][2] = {{0, m_startVertex}, {points() - 1, m_endVertex}};
@@ -50,7 +53,7 @@ void cablePoints::writeEndRows(std::ostream& out, const std::function<void(std::
         out << rows[e][1] << "\t";
         writeNumber(out, m_arcLength[rows[e][0]]);
         values(out, rows[e][0]);
-        out << "\t% " << m_cableName << " " << names[e] << "\n";
+        out << "\t% " << headerName() << " " << names[e] << "\n";
     }
 }
 

@@ -21,6 +21,8 @@ public:
     explicit cablePoints(const cable& c);
 
     const std::string& cableName() const { return m_cableName; }
+    // The name as a table's `%` lines hold it: its control bytes escaped, so it cannot end the line.
+    std::string headerName() const;
     const std::vector<double>& arcLength() const { return m_arcLength; }
     int points() const { return static_cast<int>(m_arcLength.size()); }
     int startVertex() const { return m_startVertex; }

@@ -68,6 +68,11 @@ long densityStatistics::add(double time, const double* tensions) {
     return nans;
 }
 
+void densityStatistics::expect(long times, double timeTolerance) {
+    m_welch.expect(times);
+    m_timeTolerance = timeTolerance;
+}
+
 double densityStatistics::dt() const { return times() > 1 ? (m_walkLast - m_walkFirst) / (times() - 1) : 0.0; }
 
 double densityStatistics::duration() const { return m_walkLast - m_walkFirst; }
@@ -75,7 +80,9 @@ double densityStatistics::duration() const { return m_walkLast - m_walkFirst; }
 bool densityStatistics::evenlySpaced() const {
     const double step = dt();
     if (times() < 2 || !(step > 0.0)) return false;
-    return m_largestStep - step <= stepTolerance * step && step - m_smallestStep <= stepTolerance * step;
+    // Stored times jittered within the folder's tolerance are the grid's times.
+    const double allowed = std::max(stepTolerance * step, 2.0 * m_timeTolerance);
+    return m_largestStep - step <= allowed && step - m_smallestStep <= allowed;
 }
 
 bool densityStatistics::spectraDefined() const { return times() >= fewestTimes && evenlySpaced(); }
@@ -87,15 +94,13 @@ std::string densityStatistics::undefinedReason() const {
     if (times() < fewestTimes)
         why << "fewer than " << fewestTimes << " output times";
     else if (!evenlySpaced())
-        why << "output times not evenly spaced (steps from " << m_smallestStep << " to " << m_largestStep
-            << " s; use -dt)";
+        why << "output times not evenly spaced (steps from " << m_smallestStep << " to " << m_largestStep << " s)";
     return why.str();
 }
 
-// Floating-point mean removal would turn a constant series into a tiny spurious spectrum.
-bool densityStatistics::isConstant(const point& p) const {
-    return p.maximum - p.minimum <= constantTolerance * std::max(std::abs(p.minimum), std::abs(p.maximum));
-}
+// Only values that are all the same: a large tension that moves by a newton
+// has a spectrum, as it has a standard deviation in -stats.
+bool densityStatistics::isConstant(const point& p) const { return p.maximum == p.minimum; }
 
 bool densityStatistics::hasSpectrum(const point& p) const {
     return spectraDefined() && p.nanCount == 0 && p.values > 0;
@@ -203,7 +208,7 @@ void densityStatistics::writeTable(std::ostream& out) const {
     const std::vector<result>& all = results();
     undefinedCounts counts;
     for (int j = 0; j < points(); ++j) counts.count(all[j], m_points[j], isConstant(m_points[j]));
-    out << "% " << cableName() << ": spectra and spectral fatigue over ";
+    out << "% " << headerName() << ": spectra and spectral fatigue over ";
     writeRun(out);
     writeEstimate(out);
     out << "\n% T-N curve " << m_design.curve.describe() << "; area " << m_design.area << " m^2";
@@ -240,7 +245,7 @@ void densityStatistics::writeEndRows(std::ostream& out) const {
 }
 
 void densityStatistics::writeDensities(std::ostream& out) const {
-    out << "% " << cableName() << ": one-sided power spectral density of the tension at the start (s = ";
+    out << "% " << headerName() << ": one-sided power spectral density of the tension at the start (s = ";
     writeNumber(out, points() > 0 ? arcLength().front() : notANumber);
     out << " m) and at the end (s = ";
     writeNumber(out, points() > 0 ? arcLength().back() : notANumber);

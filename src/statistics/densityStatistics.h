@@ -28,7 +28,6 @@ class densityStatistics : public cablePoints {
 public:
     static constexpr long fewestTimes = 16;          // fewer give NaN spectral columns
     static constexpr double stepTolerance = 1e-6;    // of dt, for every step
-    static constexpr double constantTolerance = 1e-12;  // of max |T|, for max - min
 
     // How the spectra are estimated: the Welch segment length (even, at
     // least 16) and the optional split frequency in Hz.
@@ -57,17 +56,24 @@ public:
     // Named, placed and sized after the cable's current mesh.
     densityStatistics(const cable& c, fatigueDesign design, settings how);
 
+    // Before the first add: at most how many output times will come (see
+    // welchSpectra::expect), and the folder's time tolerance in s: times
+    // that close to an even grid are on it.
+    void expect(long times, double timeTolerance);
     // One output time: one tension in N per point. Returns the number of NaN values.
     long add(double time, const double* tensions);
 
-    // Every step within stepTolerance dt of dt = (t_n - t_1) / (n - 1) > 0.
+    // Every step within stepTolerance dt, or twice the time tolerance, of
+    // dt = (t_n - t_1) / (n - 1) > 0.
     bool evenlySpaced() const;
     // Evenly spaced and at least fewestTimes of them.
     bool spectraDefined() const;
     double dt() const;        // (t_n - t_1) / (n - 1), walk order; 0 below two times
     double duration() const;  // t_n - t_1
-    int segmentLength() const { return m_welch.segmentLength(); }
-    long segments() const { return m_welch.segments(); }
+    // The Welch segment and their number; below fewestTimes no segment is
+    // used, so the length asked for and 0.
+    int segmentLength() const { return times() < fewestTimes ? m_how.segmentLength : m_welch.segmentLength(); }
+    long segments() const { return times() < fewestTimes ? 0 : m_welch.segments(); }
     double df() const;  // 1 / (L dt)
 
     result at(int point) const;
@@ -137,6 +143,7 @@ private:
     double m_walkLast = 0.0;
     double m_smallestStep = 0.0;
     double m_largestStep = 0.0;
+    double m_timeTolerance = 0.0;  // s, see expect
     mutable std::vector<result> m_results;  // empty until asked for after the last add
 };
 

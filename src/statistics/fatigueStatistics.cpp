@@ -114,7 +114,7 @@ void fatigueStatistics::writeResult(std::ostream& out, int j) const {
 }
 
 void fatigueStatistics::writeTable(std::ostream& out) const {
-    out << "% " << cableName() << ": fatigue over ";
+    out << "% " << headerName() << ": fatigue over ";
     writeRun(out);
     out << "; duration " << duration() << " s; T-N curve " << m_design.curve.describe() << "; area "
         << m_design.area << " m^2";

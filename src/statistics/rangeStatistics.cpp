@@ -89,7 +89,7 @@ void rangeStatistics::writeStatistics(std::ostream& out, const accumulator& a) {
 }
 
 void rangeStatistics::writeTable(std::ostream& out) const {
-    out << "% " << cableName() << ": range over ";
+    out << "% " << headerName() << ": range over ";
     writeRun(out);
     out << "; NaN values left out: tension " << nanCount(tension) << ", strain " << nanCount(strain) << "\n";
     out << "% s[m]\tTmin[N]\ttTmin[s]\tTmean[N]\tTstd[N]\tTmax[N]\ttTmax[s]"

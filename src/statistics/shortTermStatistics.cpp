@@ -158,7 +158,7 @@ void shortTermStatistics::writeTable(std::ostream& out) const {
     const std::vector<result>& all = results();
     undefinedCounts counts;
     for (int j = 0; j < points(); ++j) counts.count(all[j], m_points[j].nanCount);
-    out << "% " << cableName() << ": short-term statistics over ";
+    out << "% " << headerName() << ": short-term statistics over ";
     writeRun(out);
     writeTarget(out, m_targetDuration);
     writeUndefined(out, counts, "points");

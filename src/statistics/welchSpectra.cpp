@@ -45,13 +45,16 @@ struct welchSpectra::transform {
     int length() const { return static_cast<int>(window.size()); }
 
     // The segment: its mean removed, windowed, transformed, and |X_j|^2 for
-    // j = 1 ... L/2 added to sums[j - 1].
+    // j = 1 ... L/2 added to sums[j - 1]. The mean is taken of the values
+    // less the first: a tension of 1e13 N that moves by 1 N would otherwise
+    // lose its motion in the rounding of the sum.
     void addTo(const double* segment, double* sums) {
         const std::size_t n = window.size();
+        const double shift = segment[0];
         double mean = 0.0;
-        for (std::size_t k = 0; k < n; ++k) mean += segment[k];
+        for (std::size_t k = 0; k < n; ++k) mean += segment[k] - shift;
         mean /= static_cast<double>(n);
-        for (std::size_t k = 0; k < n; ++k) input[k] = (segment[k] - mean) * window[k];
+        for (std::size_t k = 0; k < n; ++k) input[k] = (segment[k] - shift - mean) * window[k];
         fft.fwd(output.data(), input.data(), static_cast<Eigen::Index>(n));
         for (std::size_t j = 1; j <= n / 2; ++j) sums[j - 1] += std::norm(output[j]);
     }
@@ -68,17 +71,17 @@ namespace {
 // Series gathered at once from the rows of the buffer: each row gives a short
 // contiguous run instead of one value a page apart.
 constexpr int blockSeries = 32;
-// Beyond this many doubles (an absurd segment length) the buffer grows as it fills instead.
-constexpr std::size_t largestReservation = std::size_t{1} << 27;
 
 }  // namespace
 
-welchSpectra::welchSpectra(int series, int segmentLength) : m_series(series), m_length(segmentLength) {
-    // Reserved pages that are never written cost no memory, so the whole
-    // buffer is reserved at once: a short record still holds only what it
-    // was given, and a long one is never copied while the buffer fills.
-    const std::size_t full = static_cast<std::size_t>(m_length) * m_series;
-    if (full <= largestReservation) m_buffer.reserve(full);
+welchSpectra::welchSpectra(int series, int segmentLength) : m_series(series), m_length(segmentLength) {}
+
+// Room for the rows that will come, so a long record is never copied while
+// the buffer fills; and no more, for address space is limited too (a batch
+// system's ulimit -v), even where unwritten pages cost no memory.
+void welchSpectra::expect(long samples) {
+    const long rows = std::clamp(samples, 0L, static_cast<long>(m_length));
+    m_buffer.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_series));
 }
 
 welchSpectra::~welchSpectra() = default;
@@ -87,8 +90,8 @@ welchSpectra& welchSpectra::operator=(welchSpectra&&) noexcept = default;
 
 void welchSpectra::add(const double* values) {
     const std::size_t row = static_cast<std::size_t>(m_samples % m_length) * m_series;
-    // The buffer fills to L rows and is then overwritten in turn. Where it
-    // was not reserved whole, it grows, its capacity stopping at L rows.
+    // The buffer fills to L rows and is then overwritten in turn. Beyond the
+    // rows expected it grows, its capacity stopping at L rows.
     if (m_buffer.size() == row) {
         const std::size_t full = static_cast<std::size_t>(m_length) * m_series;
         if (m_buffer.size() == m_buffer.capacity())

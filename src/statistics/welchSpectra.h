@@ -10,6 +10,8 @@
 // then uses the largest power of two not above its length as the segment.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -23,8 +25,14 @@ public:
     welchSpectra(welchSpectra&&) noexcept;
     welchSpectra& operator=(welchSpectra&&) noexcept;
 
+    // Before the samples: how many will come at most (the walk's output
+    // times), so that the buffer takes room for that many rows, never more
+    // than L. Without it, or when more come, the buffer grows as it fills.
+    void expect(long samples);
     // One value of every series, all at the same time.
     void add(const double* values);
+    // The rows the buffer has room for (at most L).
+    std::size_t capacityRows() const { return m_buffer.capacity() / static_cast<std::size_t>(std::max(m_series, 1)); }
 
     long samples() const { return m_samples; }
     int series() const { return m_series; }

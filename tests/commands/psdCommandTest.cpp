@@ -124,6 +124,7 @@ struct unevenCase {
     int times;
     double jitter;
     std::string warning;
+    std::vector<std::string> options = {};
 };
 
 class spectralUnevenTest : public ::testing::TestWithParam<unevenCase> {};
@@ -133,7 +134,9 @@ class spectralUnevenTest : public ::testing::TestWithParam<unevenCase> {};
 TEST_P(spectralUnevenTest, warnsAndWritesTheRest) {
     const unevenCase& p = GetParam();
     commandCase c(sineCase(p.times, p.jitter));
-    const runResult result = c.run({"-range", "-spectral", "-area", "1e-4", "-segment", "64"});
+    std::vector<std::string> options = {"-range", "-spectral", "-area", "1e-4", "-segment", "64"};
+    options.insert(options.end(), p.options.begin(), p.options.end());
+    const runResult result = c.run(options);
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find(p.warning + "\n"), std::string::npos) << result.output;
     EXPECT_TRUE(std::filesystem::exists(c.file("processed/cable1_range.dat")));
@@ -152,13 +155,60 @@ TEST_P(spectralUnevenTest, warnsAndWritesTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     times, spectralUnevenTest,
+    // Advice only where an option helps: -dt cannot even out a stored time
+    // that is off the grid, a step of whole stored steps can.
     ::testing::Values(unevenCase{"uneven", 4 * segment + 1, 0.01,
-                                 "WARNING: spectral statistics need evenly spaced output times (use -dt); the "
+                                 "WARNING: spectral statistics need evenly spaced output times; the "
                                  "spectral columns are NaN, the rest is written."},
+                      unevenCase{"unevenWithStep", 4 * segment + 1, 0.01,
+                                 "WARNING: spectral statistics need evenly spaced output times; the "
+                                 "spectral columns are NaN, the rest is written.",
+                                 {"-dt", "0.5"}},
+                      unevenCase{"stepOfNoWholeStoredSteps", 4 * segment + 1, 0.0,
+                                 "WARNING: spectral statistics need evenly spaced output times (give -dt a whole "
+                                 "multiple of the stored step, 0.5 s); the spectral columns are NaN, the rest is "
+                                 "written.",
+                                 {"-dt", "0.7"}},
                       unevenCase{"fewerThanSixteen", 15, 0.0,
                                  "WARNING: Spectra need at least 16 output times, not 15; the spectral columns are "
                                  "NaN."}),
     [](const auto& info) { return info.param.name; });
+
+// Stored times jittered by 2e-6 s on the 0.5 s step, far inside the
+// folder's time tolerance, are the grid's: the spectra are those of the even
+// grid, with every stored time and with -dt alike.
+TEST(psdCommand, storedTimesJitteredWithinTheToleranceAreEven) {
+    resultsFolder f = sineCase();
+    for (std::size_t k = 0; k < f.times.size(); ++k) f.times[k] += k % 2 == 0 ? 2e-6 : -2e-6;
+    const commandCase c(f);
+    for (const std::vector<std::string>& step : {std::vector<std::string>{}, std::vector<std::string>{"-dt", "0.5"}}) {
+        std::vector<std::string> options = {"-spectral", "-area", "1e-4", "-segment", "64"};
+        options.insert(options.end(), step.begin(), step.end());
+        const runResult result = c.run(options);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.output.find("WARNING: spectral"), std::string::npos) << result.output;
+        const table t = readTable(c.file("processed/cable1_spectral.dat"));
+        ASSERT_FALSE(t.rows.empty());
+        for (const std::vector<double>& row : t.rows)
+            EXPECT_NEAR(row[1], amplitudeAt(row[0]) / std::sqrt(2.0), 1e-4 * amplitudeAt(row[0])) << row[0];
+    }
+}
+
+// A split outside the bins, 1/(L dt) = 0.03125 Hz to 1/(2 dt) = 1 Hz, would
+// leave a band empty: refused before any table is written.
+TEST(psdCommand, aSplitOutsideTheBinsIsRefused) {
+    const commandCase c(sineCase());
+    for (const std::string split : {"1.5", "0.01"}) {
+        const runResult result = c.run({"-spectral", "-area", "1e-4", "-segment", "64", "-split", split});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.output.find("FATAL ERROR: The flag -split expects a frequency from the first frequency "
+                                     "bin, 0.03125 Hz, to the Nyquist frequency, 1 Hz, of these spectra; found: " +
+                                     split + "\n"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_FALSE(std::filesystem::exists(c.file("processed/cable1_spectral.dat")));
+    }
+}
 
 struct optionError {
     std::string name;

@@ -152,5 +152,22 @@ TEST(statsCommand, aDurationThatIsNoPositiveNumberIsRefusedBeforeAnythingIsWritt
     }
 }
 
+// A duration whose number of peaks (duration / Tz) no double holds would
+// make every extreme infinite: refused naming -duration, before any table.
+TEST(statsCommand, aDurationWhosePeaksOverflowIsRefused) {
+    std::vector<double> square;
+    for (int k = 0; k < 40; ++k) square.push_back(k % 2 == 0 ? 1.0 : 3.0);
+    resultsFolder f = linearStrainCase(square);
+    for (std::size_t k = 0; k < f.times.size(); ++k) f.times[k] = 0.01 * static_cast<double>(k);  // Tz 0.02 s
+    const commandCase c(f);
+    const runResult refused = c.run({"-stats", "-duration", "1.7e308"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("FATAL ERROR: The flag -duration gives 1.7e+308 s / Tz 0.02 s peaks"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_FALSE(std::filesystem::exists(c.file("processed/cable1_stats.dat")));
+    EXPECT_EQ(c.run({"-stats", "-duration", "1e300"}).exitCode, 0);
+}
+
 }  // namespace
 }  // namespace kelva

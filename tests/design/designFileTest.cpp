@@ -64,6 +64,16 @@ TEST(designFile, everyFaultNamesFileLineAndColumn) {
         {"state broken sls\n", "1:14: the limit state must be uls or als, not \"sls\""},
         {"  ultimate 1 2\n", "1:3: unknown statement \"ultimate\" (expected line, uls, als, capacity, fls or state)"},
         {"line cable1 wire 1e6\n", "1:13: expected line <cable> chain <grade> <d> or line <cable> mbs <N>"},
+        // Strengths a double cannot hold: S_c overflows, or the chain's MBS vanishes.
+        {"line cable1 mbs 1e308\ncapacity 10\nuls 1 1\n",
+         "1:17: the characteristic strength of cable cable1 (capacity 10 x MBS 1e+308 N = inf N) must be a finite "
+         "number above 0"},
+        {"uls 1 1\nline cable1 chain R4 1e-200\n",
+         "2:22: the characteristic strength of cable cable1 (capacity 1 x MBS 0 N = 0 N) must be a finite number "
+         "above 0"},
+        {"capacity 1e-300\nline cable1 mbs 1e-30\n",
+         "2:17: the characteristic strength of cable cable1 (capacity 1e-300 x MBS 1e-30 N = 0 N) must be a finite "
+         "number above 0"},
     };
     for (const auto& k : cases) {
         tempFolder dir("kelva_design");
@@ -71,6 +81,40 @@ TEST(designFile, everyFaultNamesFileLineAndColumn) {
         EXPECT_EQ(r.exitCode, 1) << k.first;
         EXPECT_EQ(r.output, "FATAL ERROR: " + dir.file("design.txt") + ":" + k.second + ". Exiting kelvaPost.x\n");
     }
+}
+
+// A word from the file reaches the terminal only as a short prefix with its
+// control bytes escaped: no escape sequence, no NUL, no message of megabytes.
+TEST(designFile, messagesQuoteAShortEscapedPrefixOfAWord) {
+    const std::string longWord(2 << 20, '7');
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"uls 1.1 \x1B[31mred\n", "1:9: gammaDyn must be a finite number above 0, not \"\\x1B[31mred\""},
+        {std::string("ulti\0mate 1 2\n", 14),
+         "1:1: unknown statement \"ulti\\x00mate\" (expected line, uls, als, capacity, fls or state)"},
+        {"uls 1 " + longWord + "x\n",
+         "1:7: gammaDyn must be a finite number above 0, not \"" + longWord.substr(0, 40) + "...\""},
+        {"line " + longWord + " mbs 1\nline " + longWord + " mbs 1\n",
+         "2:6: cable " + longWord.substr(0, 40) + "... has a line already (line 1)"},
+    };
+    for (const auto& k : cases) {
+        tempFolder dir("kelva_design");
+        const auto r = test::runInChild([&] { readText(dir, k.first); });
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.output, "FATAL ERROR: " + dir.file("design.txt") + ":" + k.second + ". Exiting kelvaPost.x\n");
+    }
+}
+
+// A results folder has no groups: a state statement there is warned about, naming where it stands.
+TEST(designFile, aStateOnAResultsFolderIsWarnedAbout) {
+    tempFolder dir("kelva_design");
+    const auto r = test::runInChild([&] {
+        readText(dir, "uls 1 1\nline cable1 mbs 1e6\n  state storm als\n").warnStatesIgnored();
+        readText(dir, "uls 1 1\n").warnStatesIgnored();
+    });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "WARNING: " + dir.file("design.txt") +
+                            ":3:9: the state of group storm is ignored: a results folder has no groups and is "
+                            "checked in every limit state the file gives.\n");
 }
 
 TEST(designFile, checksAgainstTheCablesGroupsAndCommands) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "frontend/commandTable.h"
 #include "support/commandCase.h"
 #include "support/paramName.h"
 #include "support/testSupport.h"
@@ -24,7 +26,18 @@ const std::string usageText =
     "Example of print nodal output in 'results' directory for a given time list: \n\t kelvaPost.x results -p -var "
     "(1,2,3,4,5,6,7) -timeList aTimeListFile.txt\n\n\n"
     "Example of cleaning <results> directory (after crash) to make work with loadRun.m: \n\t kelvaPost.x results -c "
-    "\n\n\n";
+    "\n\n\n"
+    "Other commands: -xdmf, -range, -fatigue, -stats, -spectral, -check FILE, -campaign (kelvaPost.x --help describes "
+    "them all).\n";
+
+// The layout's lines stay word for word; the line after them names every
+// other command of the table, so a new command cannot be left out of it.
+TEST(program, usageNamesEveryCommand) {
+    const auto result = runProgram({});
+    for (const optionSpelling& c : commandTable::spellings())
+        EXPECT_NE(result.output.find(c.name), std::string::npos) << c.name;
+    EXPECT_EQ(result.output, usageText);
+}
 
 TEST(program, printsUsageWhenNothingIsAsked) {
     tempFolder folder("kelva_front");
@@ -64,6 +77,36 @@ TEST(program, warnsAboutUnknownOptions) {
     result = runProgram({folder, "-p", "-var", "-1,4", "-timeList", "-c", "-dt", "-2", "-r"});
     EXPECT_EQ(result.exitCode, 1);  // no file named -c
     EXPECT_EQ(result.output.find("WARNING: Unknown"), std::string::npos) << result.output;
+}
+
+// A misspelt -strict would let a failing design end with exit code 0: with
+// -check an unknown option, and -strict without -check, stop the run with
+// exit code 2 before any command writes.
+TEST(program, aGuessedOptionOfTheCheckStopsBeforeAnythingIsWritten) {
+    const test::commandCase c{test::resultsFolder{}};
+    const std::string folder = c.dir.str();
+    const std::string design = c.file("design.txt");
+    test::writeText(design, "line cable1 mbs 1\nuls 1 1\n");  // every line fails
+    const std::string notMade = "The design check was not made, because of the unknown option above.\n";
+    const std::string strictAlone = "-strict only applies to -check, which was not given; nothing was done.\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string output;
+    } cases[] = {
+        {{folder, "-vtk", "-check", design, "--strict"}, unknownWarning("--strict") + notMade},
+        {{folder, "-check", design, "-Strict", "-range"}, unknownWarning("-Strict") + notMade},
+        {{folder, "-vtk", "-range", "-strict"}, strictAlone},
+        {{folder, "-strict"}, strictAlone},
+    };
+    for (const auto& k : cases) {
+        const auto result = runProgram(k.args);
+        EXPECT_EQ(result.exitCode, 2) << k.args[2];
+        EXPECT_EQ(result.output, k.output);
+        EXPECT_FALSE(std::filesystem::exists(c.file("VTK"))) << k.args[2];
+        EXPECT_FALSE(std::filesystem::exists(c.file("processed"))) << k.args[2];
+    }
+    // Spelt right, the failing line ends the run with exit code 3.
+    EXPECT_EQ(runProgram({folder, "-check", design, "-strict"}).exitCode, 3);
 }
 
 std::string helpOf(const std::vector<std::string>& args) {

@@ -9,12 +9,19 @@ subsections included): ".BR \\-print \", \" \\-p". Both sets are read at run
 time, so a new option only needs its line in the help and its entry in the
 page.
 
-usage: manualPageTest.py <kelvaPost.x> <manual page>"""
+The page's sentence on the order of the commands names every command of
+the help in the help's order, and its FILES section names every table the
+statistics commands write on a copy of the example (the cable's name read as
+"cable").
 
+usage: manualPageTest.py <kelvaPost.x> <manual page> <example results folder>"""
+
+import os
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 OPTION = r"--?[A-Za-z][\w-]*"
 # An option name followed by its aliases, at the start of a text.
@@ -69,7 +76,45 @@ def groff_warnings(page):
     return warnings
 
 
-def main(exe, page):
+def help_commands(help_text):
+    """The commands of the help, in its order."""
+    block = help_text.split("Commands", 1)[1].split("\nOptions:", 1)[0]
+    return [re.match(OPTION, line.lstrip()).group(0) for line in block.splitlines()[1:]
+            if re.match(r"\s+-", line)]
+
+
+def order_errors(page_text, commands):
+    sentence = re.search(r"they always run in the order\n(.*?)\n", page_text)
+    named = re.findall(OPTION, plain_roff(sentence.group(1))) if sentence else []
+    if named != [c for c in commands if c != "-campaign"]:
+        return ["the page's order of the commands %s, the help's %s" % (named, commands)]
+    return []
+
+
+def section(page_text, name):
+    text = page_text.split(".SH " + name, 1)[1].split("\n.SH ", 1)[0]
+    return "".join(plain_roff(line).replace(" ", "") for line in text.splitlines())
+
+
+def files_errors(exe, page_text, example):
+    """Every table of -range -fatigue -stats -spectral -check on the example is named under FILES."""
+    with tempfile.TemporaryDirectory() as work:
+        results = shutil.copytree(example, os.path.join(work, "results"))
+        design = os.path.join(work, "design.txt")
+        with open(design, "w") as f:
+            f.write("line cable1 mbs 1e9\nline cable2 mbs 1e9\nuls 1 1\nfls 1 1\n")
+        done = subprocess.run([exe, results, "-range", "-fatigue", "-stats", "-spectral", "-check", design,
+                               "-diameter", "0.07"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                              timeout=600)
+        if done.returncode != 0:
+            return ["the statistics on the example failed (%d):\n%s" % (done.returncode, done.stdout)]
+        written = {re.sub(r"^cable\d+_", "cable_", name) for name in os.listdir(os.path.join(results, "processed"))
+                   if name.endswith(".dat")}
+    files = section(page_text, "FILES")
+    return ["%s is written but not named under FILES" % name for name in sorted(written) if name not in files]
+
+
+def main(exe, page, example):
     done = subprocess.run([exe, "--help"], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
     if done.returncode != 0:
         print("FAILED: kelvaPost.x --help exited with %d: %s" % (done.returncode, done.stderr))
@@ -86,6 +131,16 @@ def main(exe, page):
         errors.append("%s is in kelvaPost.x --help but has no entry under COMMANDS or OPTIONS in %s" % (name, page))
     for name in sorted(documented - listed):
         errors.append("%s has an entry in %s but kelvaPost.x --help does not list it" % (name, page))
+    with open(page, encoding="utf-8") as f:
+        page_text = f.read()
+    errors += order_errors(page_text, help_commands(done.stdout))
+    errors += files_errors(exe, page_text, example)
+    with open(os.path.join(os.path.dirname(page), os.pardir, "CMakeLists.txt"), encoding="utf-8") as f:
+        description = f.read().split("CPACK_DEBIAN_PACKAGE_DESCRIPTION", 1)[1].split('")', 1)[0]
+    errors += ["the package description names no %s" % c for c in help_commands(done.stdout)
+               if not re.search(re.escape(c) + r"\b", description)]
+    if "\\(pc" in page_text:
+        errors.append("\\(pc is a centred dot, not a per cent sign")
     warnings = groff_warnings(page)
     if warnings:
         errors.append("groff warns on %s:\n%s" % (page, warnings))
@@ -99,6 +154,6 @@ def main(exe, page):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(*sys.argv[1:]))

@@ -14,6 +14,7 @@ import os
 import shutil
 import subprocess
 import sys
+import warnings
 
 import packageSupport as support
 from packageSupport import check
@@ -117,6 +118,38 @@ def check_case_table(kelvapost, folder, case):
                                support.file_text(os.path.join(case, "processed", "cable1_range.dat"))[1])
 
 
+def check_damaged(kelvapost, folder, work):
+    """A stray file in cases/ is skipped, a case without partial.txt is warned about by name, and a
+    partial.txt cut short is refused naming the file."""
+    damaged = shutil.copytree(folder, os.path.join(work, "damaged_campaign"))
+    cases = os.path.join(damaged, "cases")
+    with open(os.path.join(cases, "notes.txt"), "w") as f:
+        f.write("a stray file\n")
+    os.remove(os.path.join(cases, CASES[1], "partial.txt"))
+    errors = []
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        frames = kelvapost.read_campaign(damaged)
+    said = [str(w.message) for w in caught]
+    if not any("case %s " % CASES[1] in text and "partial.txt" in text for text in said):
+        errors.append("no warning names case %s without partial.txt: %s" % (CASES[1], said))
+    if set(frames["partial"]["case"]) != {CASES[0]}:
+        errors.append("partial results of cases %s" % sorted(set(frames["partial"]["case"])))
+    partial = os.path.join(cases, CASES[0], "partial.txt")
+    with open(partial) as f:
+        text = f.read()
+    for cut in (len(text) // 2, 40, 10):
+        with open(partial, "w") as f:
+            f.write(text[:cut])
+        try:
+            kelvapost.read_campaign(damaged)
+            errors.append("a partial.txt cut after %d characters was read" % cut)
+        except ValueError as fault:
+            if partial not in str(fault):
+                errors.append("cut after %d: the error %r does not name %s" % (cut, str(fault), partial))
+    return errors
+
+
 def main(exe, example, python_dir):
     kelvapost = support.import_package(python_dir)
     errors = []
@@ -142,6 +175,7 @@ def main(exe, example, python_dir):
         case = os.path.join(work, "case" + CASES[0])
         errors += check_case(kelvapost, exe, frames, case)
         errors += check_case_table(kelvapost, both, case)
+        errors += check_damaged(kelvapost, both, work)
         only = kelvapost.read_campaign(run_campaign(exe, work, "rangeOnly", ["-range"]))
         check(set(only) == kinds - {"fatigue", "case_fatigue", "case_fatigue_ends"},
               "-range alone: kinds %s" % sorted(only))

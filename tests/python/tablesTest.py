@@ -108,6 +108,29 @@ def check_unusual_forms(kelvapost, work):
     df = kelvapost.read_table(named)
     check(list(df["cable"]) == ["mooring line 2"] and list(df["end"]) == ["start"] and list(df["vertex"]) == [7],
           "the end row of a cable with blanks read as %s" % df.to_dict("list"))
+    errors += check_cut_tables(kelvapost, work)
+    return errors
+
+
+def check_cut_tables(kelvapost, work):
+    """A table cut while it was written is refused naming its file and line, never read as data."""
+    head = "% cable1: range over 3 output times\n% s[m]\tTmin[N]\tTstd[N]\n0\t16041.7\t2.5\n"
+    cases = [("inside its last number", head + "50\t16", ":4: the last line has no end of line"),
+             ("after a field", head + "50\t16041.7\t", ":4: the last line has no end of line"),
+             ("a row short of fields", head + "50\t16041.7\n100\t1\t2\n", ":4: 2 fields where the header names 3"),
+             ("an end row short of fields", "% ends\n% vertex\ts[m]\tTmax[N]\t% cable end\n7\t0\t% cable1 start\n",
+              ":3: 2 fields where the header names 3")]
+    errors = []
+    for name, text, message in cases:
+        path = os.path.join(work, "cable1_range.dat")
+        with open(path, "w") as f:
+            f.write(text)
+        try:
+            df = kelvapost.read_table(path)
+            errors.append("%s: read as data: %s" % (name, df.to_dict("list")))
+        except ValueError as fault:
+            if path + message not in str(fault):
+                errors.append("%s: the error %r names no %r" % (name, str(fault), path + message))
     return errors
 
 

@@ -9,7 +9,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <sstream>
 #include <vector>
+
+#include "statistics/streamingMoments.h"
 
 namespace kelva {
 namespace {
@@ -114,6 +117,69 @@ TEST(densityStatistics, unevenOrTooFewTimesLeaveTheSpectralColumnsNaN) {
         EXPECT_EQ(s.undefinedReason().empty(), c.defined) << c.name;
         EXPECT_GT(s.at(0).damageRainflow, 0.0) << c.name;
     }
+}
+
+// Stored times jittered far inside the folder's time tolerance (a thousandth
+// of the stored step) are the grid's times: the spectra are those of the
+// even grid. Jitter beyond the tolerance stays uneven.
+TEST(densityStatistics, timesWithinTheFolderToleranceOfAGridAreEven) {
+    const double step = 0.5, tolerance = 1e-3 * step;
+    const auto spectra = [&](double jitter) {
+        std::vector<double> times = evenTimes(257, step);
+        for (std::size_t k = 0; k < times.size(); ++k) times[k] += k % 2 == 0 ? jitter : -jitter;
+        densityStatistics s("line", {0.0}, 1, 2, fatigueDesign{tnCurve::standard(), 1e-4, 0.0}, {64, {}});
+        s.expect(static_cast<long>(times.size()), tolerance);
+        for (std::size_t k = 0; k < times.size(); ++k) {
+            const double value = 5e4 + 1e3 * std::sin(2.0 * std::numbers::pi * 4.0 * static_cast<double>(k) / 64.0);
+            s.add(times[k], &value);
+        }
+        return s;
+    };
+    const densityStatistics even = spectra(0.0);
+    ASSERT_TRUE(even.spectraDefined());
+    const densityStatistics jittered = spectra(2e-6);
+    ASSERT_TRUE(jittered.spectraDefined()) << jittered.undefinedReason();
+    EXPECT_NEAR(jittered.at(0).std, even.at(0).std, 1e-6 * even.at(0).std);
+    EXPECT_NEAR(jittered.at(0).tz, even.at(0).tz, 1e-6 * even.at(0).tz);
+    EXPECT_FALSE(spectra(1.5 * tolerance).spectraDefined());
+}
+
+// A tension of 1e13 N that moves by 1 N is no constant: its spectral
+// standard deviation is that of the series (as -stats computes it), within
+// the window's loss, and its Tz that of the line. Only equal values are constant.
+TEST(densityStatistics, aLargeTensionThatMovesSlightlyHasTheStandardDeviationOfItsSeries) {
+    const int segment = 64, bin = 4;
+    for (const double level : {5e4, 1e13}) {
+        densityStatistics s("line", {0.0, 1.0}, 1, 2, fatigueDesign{tnCurve::standard(), 1e-4, 0.0}, {segment, {}});
+        streamingMoments series;
+        for (int k = 0; k <= 8 * segment; ++k) {
+            const double values[2] = {level + std::sin(2.0 * std::numbers::pi * bin * k / segment), level};
+            s.add(0.5 * k, values);
+            series.add(values[0]);
+        }
+        ASSERT_TRUE(s.spectraDefined());
+        const densityStatistics::result moving = s.at(0), constant = s.at(1);
+        EXPECT_NEAR(moving.std, series.standardDeviation(), 0.01 * series.standardDeviation()) << level;
+        const double tz = 0.5 * segment / std::sqrt(bin * bin + 1.0 / 3.0);  // with the window's leakage
+        EXPECT_NEAR(moving.tz, tz, 0.01 * tz) << level;
+        EXPECT_GT(moving.damageNB, 0.0) << level;
+        EXPECT_EQ(constant.std, 0.0) << level;
+        EXPECT_TRUE(std::isnan(constant.tz)) << level;
+    }
+}
+
+// Too few times to estimate a spectrum use no segment at all: the header
+// never reports a segment shorter than the least the option allows.
+TEST(densityStatistics, tooFewTimesReportTheSegmentAskedForAndNoSegments) {
+    for (const int n : {1, 9, 15}) {
+        const densityStatistics s = run(evenTimes(n, 0.5), 2, 64, 1000.0, tnCurve::standard());
+        EXPECT_EQ(s.segmentLength(), 64) << n;
+        EXPECT_EQ(s.segments(), 0) << n;
+        std::ostringstream table;
+        s.writeTable(table);
+        EXPECT_NE(table.str().find("Welch: L 64 samples, 0 segments"), std::string::npos) << table.str();
+    }
+    EXPECT_EQ(run(evenTimes(40, 0.5), 2, 64, 1000.0, tnCurve::standard()).segmentLength(), 32);
 }
 
 }  // namespace

@@ -135,6 +135,25 @@ TEST(welchSpectra, aShortRecordUsesTheLargestPowerOfTwoItHolds) {
     EXPECT_TRUE(welchSpectra(1, 64).density(0, 1.0).empty());
 }
 
+// A segment far longer than the record (-segment 1048576 on 401 samples)
+// takes no more room than the samples the walk delivers: address space is
+// limited too (ulimit -v), even where unwritten pages cost no memory. When
+// more come than expected the buffer grows, never beyond L rows.
+TEST(welchSpectra, theBufferHoldsNoMoreRowsThanTheSamplesThatCome) {
+    const int series = 100;
+    welchSpectra w(series, 1 << 20);
+    w.expect(401);
+    EXPECT_LE(w.capacityRows(), 401u);
+    const std::vector<double> row(series, 1.0);
+    for (int k = 0; k < 401; ++k) w.add(row.data());
+    EXPECT_EQ(w.capacityRows(), 401u) << "reserved once for the rows that came";
+    welchSpectra few(series, 64);
+    few.expect(40);
+    for (int k = 0; k < 300; ++k) few.add(row.data());
+    EXPECT_EQ(few.capacityRows(), 64u);
+    EXPECT_EQ(few.segments(), (300 - 64) / 32 + 1);
+}
+
 // Many series at once (gathered in blocks from the buffer): each keeps its
 // own line, in a record that wraps the buffer around and in a short one.
 TEST(welchSpectra, manySeriesEachKeepTheirOwnLine) {
