@@ -21,10 +21,11 @@ int segmentLength(const std::string& text) {
 
 const std::vector<optionSpelling>& runOptions::shaping() {
     static const std::vector<optionSpelling> options = {
-        {"-times", "", "LIST", "output at exactly these times, e.g. '(0,0.1,0.2)'"},
-        {"-timeList", "", "FILE", "output at the times listed in FILE"},
-        {"-dt", "", "STEP", "output every STEP seconds from the first stored time"},
-        {"-var", "", "LIST", "variables printed by -print, e.g. '(1,4,7)'"},
+        // The layout's own options keep their first value when repeated, as they always have.
+        {"-times", "", "LIST", "output at exactly these times, e.g. '(0,0.1,0.2)'", true},
+        {"-timeList", "", "FILE", "output at the times listed in FILE", true},
+        {"-dt", "", "STEP", "output every STEP seconds from the first stored time", true},
+        {"-var", "", "LIST", "variables printed by -print, e.g. '(1,4,7)'", true},
         {"-tn", "", "CURVE", "T-N curve of -fatigue: a name or '(aD,m)'; '<cable>=CURVE' for one cable", true},
         {"-diameter", "", "D", "nominal chain diameter in m for -fatigue; '<cable>=D' for one cable", true},
         {"-area", "", "A", "nominal area in m^2 for -fatigue; '<cable>=A' for one cable", true},

@@ -29,7 +29,7 @@ TEST(runOptions, aValueOptionGivenTwiceIsRefusedNamingIt) {
         {"-duration", "600", "-duration", "10800"},  {"-duration", "600", "-duration", "abc"},
         {"-segment", "64", "-segment", "17"},        {"-split", "0.05", "-stats", "-split", "-1"},
         {"-check", "good.txt", "-check", "bad.txt"}, {"-eqFrequency", "1", "-eqFrequency", "nan"},
-        {"-dt", "0.5", "-dt", "0.5"},                {"-j", "2", "-case", "1", "-j", "3"},
+        {"-j", "2", "-case", "1", "-j", "3"},
     };
     for (const std::vector<std::string>& call : calls) {
         const auto r = test::runInChild([&] { parsed(call); });
@@ -40,6 +40,8 @@ TEST(runOptions, aValueOptionGivenTwiceIsRefusedNamingIt) {
     const runOptions o = parsed({"-diameter", "a=0.1", "-diameter", "b=0.2", "-tn", "a=chain-studless", "-tn",
                                  "b=wire-spiral", "-area", "c=1e-3", "-area", "d=1e-3", "-duration", "600"});
     EXPECT_EQ(o.duration, 600.0);
+    // The layout's time options keep their first value, as scripts written for them expect.
+    EXPECT_EQ(parsed({"-dt", "0.5", "-dt", "2"}).times.dt, 0.5);
 }
 
 // An empty argument (a shell variable left unset) names no design file.
