@@ -55,7 +55,10 @@ bool wholeMultiple(double step, double stored, double tolerance) {
 // times asked for were the uneven ones; uneven stored times no option mends.
 std::string adviceFor(const timeKeeper& times) {
     const double stored = times.smallestStoredStep();
-    if (!(stored > 0.0)) return "";
+    if (!(stored > 0.0) || times.storedTimes() < 2) return "";
+    // Stored times whose mean step is not their smallest are uneven themselves: no -dt mends them.
+    const double meanStep = (times.endTime - times.startTime) / (times.storedTimes() - 1);
+    if (std::abs(meanStep - stored) > toleranceOf(times)) return "";
     std::ostringstream advice;
     if (times.outputMode == 1)
         advice << " (-dt with a whole multiple of the stored step, " << stored << " s, gives them)";

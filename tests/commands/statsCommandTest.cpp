@@ -162,8 +162,9 @@ TEST(statsCommand, aDurationWhosePeaksOverflowIsRefused) {
     const commandCase c(f);
     const runResult refused = c.run({"-stats", "-duration", "1.7e308"});
     EXPECT_EQ(refused.exitCode, 1) << refused.output;
-    EXPECT_NE(refused.output.find("FATAL ERROR: The flag -duration gives 1.7e+308 s / Tz 0.02 s peaks"),
-              std::string::npos)
+    EXPECT_NE(refused.output.find("FATAL ERROR: The flag -duration gives 1.7e+308 s / Tz "), std::string::npos)
+        << refused.output;
+    EXPECT_NE(refused.output.find("more than a number can hold; give a shorter duration."), std::string::npos)
         << refused.output;
     EXPECT_FALSE(std::filesystem::exists(c.file("processed/cable1_stats.dat")));
     EXPECT_EQ(c.run({"-stats", "-duration", "1e300"}).exitCode, 0);

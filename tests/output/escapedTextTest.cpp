@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -35,14 +37,27 @@ TEST(escapedText, escapesEveryControlByteAndCutsLongWordsBetweenCharacters) {
     EXPECT_EQ(escapedText::quoted("a\nb"), "\"a\\nb\"");
 }
 
-// Every line of a table is a `%` line or a row whose first cell is a number.
+std::size_t fields(const std::string& line) { return static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t')) + 1; }
+
+// Every line of a table is a `%` line or a row with as many cells as the
+// column line above it names (a header line cut by a newline leaves a short
+// row); rows other than check.dat's (which start with the line's name) start
+// with a number.
 void expectHeadersIntact(const std::string& folder) {
     int tables = 0;
     for (const auto& e : fs::recursive_directory_iterator(folder)) {
         if (e.path().extension() != ".dat") continue;
         ++tables;
+        std::string columns;
         for (const std::string& line : readLines(e.path().string())) {
-            if (line.rfind("%", 0) == 0) continue;
+            if (line.rfind("%", 0) == 0) {
+                columns = line;
+                continue;
+            }
+            if (columns.find('\t') != std::string::npos)
+                EXPECT_EQ(fields(line.substr(0, line.find("\t%"))), fields(columns.substr(0, columns.find("\t%"))))
+                    << e.path() << ": " << line;
+            if (e.path().filename() == "check.dat") continue;
             std::istringstream cell(line.substr(0, line.find('\t')));
             double x = 0.0;
             EXPECT_TRUE(cell >> x && cell.eof()) << e.path() << ": " << line;
