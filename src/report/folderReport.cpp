@@ -165,8 +165,10 @@ std::string folderReport::html() const {
 
 void folderReport::write() const { outputFile::writeText(m_processed + "/report.html", html()); }
 
+// A run that wrote nothing into processed/ (no output times) makes no report either.
 void folderReport::writeFor(const runOptions& options) {
-    folderReport(options, writtenFiles::all(), runRecord::warnings()).write();
+    const folderReport report(options, writtenFiles::all(), runRecord::warnings());
+    if (!report.m_written.empty()) report.write();
 }
 
 }  // namespace kelva
