@@ -13,6 +13,10 @@ dpkg -s libgtest-dev >/dev/null 2>&1 || [ -f /usr/include/gtest/gtest.h ] || mis
 dpkg -s libhdf5-dev >/dev/null 2>&1 || missing+=(libhdf5-dev)
 # Eigen's FFT module (header-only): the transforms of -spectral.
 dpkg -s libeigen3-dev >/dev/null 2>&1 || missing+=(libeigen3-dev)
+# nlohmann-json (header-only) writes each run's record, run.json, and
+# OpenSSL's libcrypto gives the SHA-256 of its files.
+dpkg -s nlohmann-json3-dev >/dev/null 2>&1 || missing+=(nlohmann-json3-dev)
+dpkg -s libssl-dev >/dev/null 2>&1 || missing+=(libssl-dev)
 for pkg in "$@"; do
   dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
 done

@@ -5,7 +5,8 @@
 # /usr/share/doc/kelvapost runs from a copy in a temporary folder (-vtk
 # -print, and the installed example scripts), and `man kelvaPost.x` shows the
 # manual page. The package is removed again at the end, also after a failure.
-# Needs root (apt), dpkg-dev and file (for the library dependencies), and man-db.
+# Needs root (apt), dpkg-dev and file (for the library dependencies), man-db
+# and lintian, which must find nothing but the maintainer's missing e-mail.
 #   scripts/packageTest.sh [build folder]     (default build/)
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,7 +14,9 @@ build="$(realpath "${1:-$here/build}")"
 package=kelvapost
 apt=(apt-get -o DPkg::Lock::Timeout=600 -y -qq)
 fail() { echo "FAILED: $*" >&2; exit 1; }
-for tool in cpack:cmake dpkg-shlibdeps:dpkg-dev file:file man:man-db apt-get:apt; do
+# The only findings of lintian let through: the maintainer's address has no e-mail.
+lintian_allowed=': kelvapost( [a-z]+)?: (malformed-contact|maintainer-address-malformed|bogus-mail-host|debian-changelog-file-contains-invalid-email-address|mail-contact)'
+for tool in cpack:cmake dpkg-shlibdeps:dpkg-dev file:file man:man-db apt-get:apt lintian:lintian; do
   command -v "${tool%%:*}" >/dev/null || fail "${tool%%:*} not found; install ${tool#*:}"
 done
 
@@ -44,8 +47,16 @@ deb="$work/package/${package}_${version}_amd64.deb"
 [ -f "$deb" ] || fail "cpack made no $deb: $(ls "$work/package")"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "$(basename "$deb"): $(du -k "$deb" | cut -f1) KiB; Depends: $depends"
-# The dependencies come from the program's libraries, so HDF5's must be there.
+# The dependencies come from the program's libraries, so HDF5's and libcrypto's must be there.
 grep -q 'libhdf5' <<< "$depends" || fail "the package does not depend on HDF5's library: $depends"
+grep -q 'libssl' <<< "$depends" || fail "the package does not depend on OpenSSL's libcrypto (libssl3): $depends"
+# lintian finds nothing but the maintainer's missing e-mail address, which
+# the project has none to give (the first upload closing no bug is
+# overridden in the package itself).
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || true
+grep -E '^[EW]: ' "$work/lintian.log" | grep -vE "$lintian_allowed" >"$work/lintian.found" &&
+  fail "lintian: $(cat "$work/lintian.found")"
+echo "lintian: $(grep -cE '^[EW]: ' "$work/lintian.log") findings, all about the maintainer's e-mail address"
 DEBIAN_FRONTEND=noninteractive "${install[@]}" install "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install: $(cat "$work/apt.log")"
 
 [ "$(command -v kelvaPost.x)" = /usr/bin/kelvaPost.x ] || fail "kelvaPost.x on the PATH is $(command -v kelvaPost.x)"

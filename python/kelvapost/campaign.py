@@ -37,7 +37,9 @@ def read_campaign(folder):
     df.attrs["headers"] maps each file read to its header lines. Only the
     case folders in cases/ are read (a stray file there is skipped); a case
     without partial.txt is left out with a warning naming it.
+    Raises ValueError for a folder that is no campaign's output folder.
     """
+    _require_campaign(folder)
     parts = {}
     for name in sorted(os.listdir(folder)):
         if name.endswith(".dat"):
@@ -61,6 +63,21 @@ def read_campaign(folder):
         frame.attrs = {"headers": {attrs["path"]: attrs.get("header", []) for _, attrs in pieces}}
         frames[kind] = frame
     return frames
+
+
+def _require_campaign(folder):
+    """Raises unless folder is a campaign's output folder: a merge writes
+    campaign_ends.dat there, and every case computed its partial results in cases/."""
+    if not os.path.isdir(folder):
+        raise FileNotFoundError("%s is no folder; read_campaign takes a campaign's output folder (<stem>_campaign)"
+                                % folder)
+    cases = os.path.join(folder, "cases")
+    partials = os.path.isdir(cases) and any(os.path.isfile(os.path.join(cases, c, "partial.txt"))
+                                             for c in os.listdir(cases))
+    if not partials and not os.path.isfile(os.path.join(folder, "campaign_ends.dat")):
+        raise ValueError("%s is not a campaign's output folder: it holds neither campaign_ends.dat nor cases/*/"
+                         "partial.txt (kelvaPost.x <campaign file> -campaign writes them into <stem>_campaign)"
+                         % folder)
 
 
 def _add(parts, df, labels, prefix=""):

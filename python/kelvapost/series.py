@@ -14,11 +14,16 @@ def open_series(folder):
 
     The .xmf says which steps, cables and fields there are and where each
     lives in the .h5 file; the values are read through h5py when asked for.
+    A folder without the series raises FileNotFoundError naming
+    VTK/cables.xmf and the -xdmf that writes it.
     """
     path = str(folder)
     if os.path.isdir(path):
         inside = os.path.join(path, "VTK", "cables.xmf")
         path = inside if os.path.exists(inside) else os.path.join(path, "cables.xmf")
+        if not os.path.isfile(path):
+            raise FileNotFoundError("%s holds no XDMF series: neither %s nor %s exists; run kelvaPost.x %s -xdmf "
+                                    "to write VTK/cables.xmf and cables.h5" % (folder, inside, path, folder))
     return Series(path)
 
 
@@ -47,6 +52,12 @@ class Series:
 
     def __len__(self):
         return len(self._steps)
+
+    def __repr__(self):
+        span = "no steps" if not len(self) else "%d step%s, t = %g to %g s" % (
+            len(self), "" if len(self) == 1 else "s", self.times[0], self.times[-1])
+        return "<Series %s: %s; cables %s; fields %s>" % (self.path, span, ", ".join(self.cables),
+                                                          ", ".join(self.fields))
 
     def __getitem__(self, cable):
         if cable not in self.cables:

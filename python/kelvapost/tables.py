@@ -25,6 +25,8 @@ NODAL_TABLES = ("tension", "strain", "strainRate", "position", "velocity", "tang
 # value per space dimension.
 END_POINT_SCALARS = ("tension", "strain", "strainRate")
 END_POINT_VECTORS = ("position", "velocity", "tangent")
+# The -print tables of a vector per point.
+VECTOR_TABLES = ("tension", "position", "velocity", "tangent")
 # Component names by the number of space dimensions: a 2-D case's second
 # component is its vertical, z in the VTK and XDMF output.
 COMPONENTS = {1: ("x",), 2: ("x", "z"), 3: ("x", "y", "z")}
@@ -43,7 +45,11 @@ def read_table(path):
     the table belongs to one cable or group, "cable" and "group". Numbers are
     floats (NaN and inf as written); case names stay text. A nodal table of
     -print whose rows differ in length (a mesh that changed) is padded with
-    NaN on the right.
+    NaN on the right; the columns of its vectors are named by component
+    and point (x[0], x[1], ..., y[0], ...; x and z in a 2-D folder) when the
+    folder's setup.txt gives the dimension. A file that is no table (no
+    named columns and a field that is not a number, or nothing at all)
+    raises ValueError.
 
     A table cut while it was written (a last line without its end of line,
     or a row with fewer fields than the header names) raises ValueError
@@ -60,15 +66,20 @@ def read_table(path):
         header.append(lines[len(header)])
     numbered = [(n, line) for n, line in enumerate(lines[len(header):], len(header) + 1) if line.strip()]
     names, comment_names, described = _header_names(header)
-    if names is None and numbered and not _is_number(numbered[0][1].split("\t")[0]):
+    # Without named columns every field is a number, after at most a plain line of names.
+    numeric = names is None
+    if numeric and numbered and not _is_number(numbered[0][1].split("\t")[0]) and "\t" in numbered[0][1]:
         names = numbered.pop(0)[1].split("\t")
+    if names is None and not numbered:
+        raise ValueError("%s is not a kelvaPost table: it holds no rows and no line of column names" % path)
     rows, comments = _split_rows([line for _, line in numbered], comment_names)
     _require_whole_rows(path, names, numbered, rows)
     width = max([len(r) for r in rows] + [len(names or ())])
     if names is None:
-        names = _layout_names(os.path.basename(path), width)
+        names = _layout_names(path, width)
     names = list(names) + list(range(len(names), width))
-    columns = {name: _column(name, [r[j] if j < len(r) else None for r in rows]) for j, name in enumerate(names)}
+    columns = {name: _column(name, [r[j] if j < len(r) else None for r in rows], path if numeric else None)
+               for j, name in enumerate(names)}
     for k, name in enumerate(comment_names):
         columns[name] = pd.Series([c[k] if k < len(c) else None for c in comments], dtype=object)
     df = pd.DataFrame(columns)
@@ -140,8 +151,9 @@ def _split_rows(body, comment_names):
     return rows, comments
 
 
-def _layout_names(file_name, width):
+def _layout_names(path, width):
     """Column names of a table without a header: the time, then its values."""
+    file_name = os.path.basename(path)
     if file_name == "outputTime.dat":
         return ["time"]
     stem = os.path.splitext(file_name)[0]
@@ -151,10 +163,31 @@ def _layout_names(file_name, width):
         names = _end_point_names(width - 1)
         if names:
             return ["time"] + names
-    # One value per point (strain, strain rate, arc length) or per point and
-    # component, component after component (tension, position, velocity,
-    # tangent): the value's place in the row.
+    # One value per point (strain, strain rate, arc length): the point's
+    # place. A vector per point (tension, position, velocity, tangent), one
+    # component after the other: x[0], x[1], ..., y[0], ... by the folder's
+    # dimension.
+    if any(stem.endswith("_" + v) for v in VECTOR_TABLES):
+        components = COMPONENTS.get(_dimension_near(path))
+        if components and (width - 1) % len(components) == 0:
+            points = (width - 1) // len(components)
+            return ["time"] + ["%s[%d]" % (c, j) for c in components for j in range(points)]
     return ["time"] + list(range(width - 1))
+
+
+def _dimension_near(path):
+    """The space dimension of the results folder a -print table lies in
+    (dimensionNumber in ../setup.txt), or None when it cannot be told."""
+    setup = os.path.join(os.path.dirname(os.path.abspath(path)), os.pardir, "setup.txt")
+    try:
+        with open(setup, encoding="utf-8", errors="surrogateescape") as f:
+            for line in f:
+                key, _, value = line.partition("=")
+                if key.strip() == "dimensionNumber":
+                    return int(value.split()[0])
+    except (OSError, ValueError, IndexError):
+        pass
+    return None
 
 
 def _end_point_names(values):
@@ -174,8 +207,10 @@ def _is_number(text):
     return True
 
 
-def _column(name, values):
-    if name in NAME_COLUMNS:
+def _column(name, values, numeric_in=None):
+    """A column of numbers, integers or names; numeric_in: the path of a
+    table whose every field must be a number, which raises ValueError otherwise."""
+    if name in NAME_COLUMNS and numeric_in is None:
         return pd.Series(values, dtype=object)
     if name in INTEGER_COLUMNS and None not in values:
         try:
@@ -185,4 +220,7 @@ def _column(name, values):
     try:
         return pd.Series([float(v) if v is not None else float("nan") for v in values], dtype=float)
     except ValueError:
+        if numeric_in is not None:
+            text = next(v for v in values if v is not None and not _is_number(v))
+            raise ValueError("%s is not a kelvaPost table: %r in column %r is not a number" % (numeric_in, text, name))
         return pd.Series(values, dtype=object)

@@ -7,46 +7,24 @@
 #include "campaign/campaignFile.h"
 #include "campaign/campaignTables.h"
 #include "graphs/campaignGraph.h"
-#include "graphs/svgWriter.h"
 #include "output/outputFile.h"
+#include "record/fileDigest.h"
+#include "report/reportPage.h"
 
 namespace kelva {
 
 namespace {
 
-std::string esc(const std::string& text) { return svgWriter::escaped(text); }
-std::string num(double x) { return esc(campaignTables::number(x)); }
+std::string esc(const std::string& text) { return reportPage::escaped(text); }
+std::string num(double x) { return reportPage::number(x); }
+std::string kN(double x) { return reportPage::kiloNewtons(x); }
+std::string row(const std::vector<std::string>& cells) { return reportPage::row(cells); }
+std::string head(const std::vector<std::string>& cells) { return reportPage::head(cells); }
 
-std::string row(const std::vector<std::string>& cells) {
-    std::string out = "<tr>";
-    for (const std::string& c : cells) out += "<td>" + c + "</td>";
-    return out + "</tr>\n";
-}
-
-std::string head(const std::vector<std::string>& cells) {
-    std::string out = "<tr>";
-    for (const std::string& c : cells) out += "<th>" + c + "</th>";
-    return out + "</tr>\n";
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-// The svg element alone (an XML declaration has no place inside HTML), its
-// ids prefixed with the graph's number: every graph has its own "plotArea",
-// and ids must be unique on one page.
-std::string inlineSvg(const std::string& svg, int graph) {
-    const std::size_t start = svg.find("<svg");
-    std::string element = start == std::string::npos ? svg : svg.substr(start);
-    // Appended piece by piece: g++ 12 at -O3 warns falsely on "g" + string.
-    std::string prefix = "g";
-    prefix += std::to_string(graph);
-    prefix += '-';
-    replaceAll(element, " id=\"", " id=\"" + prefix);
-    replaceAll(element, "url(#", "url(#" + prefix);
-    return element;
+// "600 s", or "from 580 to 600 s" when the seeds differ.
+std::string span(double shortest, double longest) {
+    if (shortest == longest) return num(shortest) + " s";
+    return "from " + num(shortest) + " to " + num(longest) + " s";
 }
 
 // The graphs name the cases that reached an extreme.
@@ -56,25 +34,20 @@ campaignGraph graphsOf(const campaignFile& file) {
     return campaignGraph(names);
 }
 
-const char* const style =
-    "body{font-family:DejaVu Sans,Liberation Sans,Arial,Helvetica,sans-serif;margin:2em;color:#202020}"
-    "table{border-collapse:collapse;margin:0.5em 0 1.5em}td,th{border:1px solid #c0c0c0;padding:0.25em 0.6em;"
-    "text-align:left}th{background:#eef3f8}svg{max-width:100%;height:auto;display:block;margin:1em 0}";
-
 }  // namespace
 
 std::string campaignReport::tensionTable() const {
     std::string out = "<h2>Largest tension per line</h2>\n<table id=\"tensionTable\">\n" +
-                      head({"line", "Tmax [N]", "case", "s [m]", "t [s]"});
+                      head({"line", "Tmax [kN]", "case", "s [m]", "t [s]"});
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         int j = -1;
         for (int i = 0; i < c.points(); ++i)
             if (c.maximum[i].caseIndex >= 0 && (j < 0 || c.maximum[i].value > c.maximum[j].value)) j = i;
         if (j < 0) {
-            out += row({esc(c.name), "NaN", "-", "NaN", "NaN"});
+            out += row({esc(c.name), "–", "–", "–", "–"});
             continue;
         }
-        out += row({esc(c.name), num(c.maximum[j].value), esc(m_merge.caseName(c.maximum[j].caseIndex)),
+        out += row({esc(c.name), kN(c.maximum[j].value), esc(m_merge.caseName(c.maximum[j].caseIndex)),
                     num(c.arcLength[j]), num(c.maximum[j].time)});
     }
     return out + "</table>\n";
@@ -98,7 +71,7 @@ std::string campaignReport::lifeTable() const {
         const int top = c.topCase[j];
         std::vector<std::string> cells = {esc(c.name), num(campaignFigures::lifeYears(c.annualDamage[j])),
                                           num(c.annualDamage[j]), num(c.arcLength[j]),
-                                          top < 0 ? "-" : esc(m_merge.caseName(top))};
+                                          top < 0 ? "–" : esc(m_merge.caseName(top))};
         if (spectral)
             cells.insert(cells.end(), {num(campaignFigures::lifeYears(c.annualDamageNB[j])),
                                        num(campaignFigures::lifeYears(c.annualDamageDirlik[j]))});
@@ -108,10 +81,14 @@ std::string campaignReport::lifeTable() const {
 }
 
 std::string campaignReport::extremesTable() const {
-    std::string out = "<h2>Most probable maximum tension per condition</h2>\n"
-                      "<p>Gumbel fit by moments of the maxima of the seeds of each condition with at least two seeds; "
-                      "shown at the point of the line where the MPM is largest.</p>\n<table id=\"mpmTable\">\n" +
-                      head({"line", "condition", "seeds", "MPM [N]", "beta [N]", "largest [N]", "s [m]"});
+    const durations& d = m_durations;
+    std::string out = "<h2>Most probable maximum tension of a seed's duration per condition</h2>\n"
+                      "<p>Gumbel fit by moments of the maxima of the seeds of each condition with at least two seeds: "
+                      "the most probable maximum over the duration of one seed (" +
+                      span(d.shortestSeed, d.longestSeed) +
+                      "), not over the target duration of the short-term statistics; shown at the point of the line "
+                      "where the MPM is largest.</p>\n<table id=\"mpmTable\">\n" +
+                      head({"line", "condition", "seeds", "MPM of a seed [kN]", "beta [kN]", "largest [kN]", "s [m]"});
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         for (const campaignMerge::groupFigures& g : c.groups) {
             if (g.extremes.empty()) continue;
@@ -120,7 +97,7 @@ std::string campaignReport::extremesTable() const {
                 if (std::isfinite(g.extremes[i].mpm) && (j < 0 || g.extremes[i].mpm > g.extremes[j].mpm)) j = i;
             if (j < 0) continue;
             const gumbelFit& e = g.extremes[j];
-            out += row({esc(c.name), esc(g.group), std::to_string(e.seeds), num(e.mpm), num(e.beta), num(e.largest),
+            out += row({esc(c.name), esc(g.group), std::to_string(e.seeds), kN(e.mpm), kN(e.beta), kN(e.largest),
                         num(c.arcLength[j])});
         }
     }
@@ -129,11 +106,14 @@ std::string campaignReport::extremesTable() const {
 
 std::string campaignReport::statsTable() const {
     if (!m_merge.hasStats()) return "";
-    std::string out = "<h2>Short-term most probable maximum per condition</h2>\n"
-                      "<p>Mean over the seeds of each condition of the most probable maximum of the target duration "
-                      "from the Weibull fit of each seed's peaks; shown at the point of the line where it is "
-                      "largest.</p>\n<table id=\"statsTable\">\n" +
-                      head({"line", "condition", "seeds", "MPM [N]", "mean [N]", "std [N]", "max [N]", "s [m]"});
+    std::string out = "<h2>Short-term most probable maximum of " + num(m_durations.target) +
+                      " s per condition</h2>\n"
+                      "<p>Mean over the seeds of each condition of the most probable maximum of the target duration (" +
+                      num(m_durations.target) +
+                      " s, -duration) from the Weibull fit of each seed's peaks: the figure the design check uses; "
+                      "shown at the point of the line where it is largest.</p>\n<table id=\"statsTable\">\n" +
+                      head({"line", "condition", "seeds", "MPM of " + num(m_durations.target) + " s [kN]", "mean [kN]",
+                            "std [kN]", "max [kN]", "s [m]"});
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         for (const campaignMerge::groupFigures& g : c.groups) {
             int j = -1;
@@ -141,8 +121,8 @@ std::string campaignReport::statsTable() const {
                 if (std::isfinite(g.stats[i].mpm) && (j < 0 || g.stats[i].mpm > g.stats[j].mpm)) j = i;
             if (j < 0) continue;
             const campaignFigures::seedAverage& a = g.stats[j];
-            out += row({esc(c.name), esc(g.group), std::to_string(a.seeds), num(a.mpm), num(a.mean), num(a.std),
-                        num(a.max), num(c.arcLength[j])});
+            out += row({esc(c.name), esc(g.group), std::to_string(a.seeds), kN(a.mpm), kN(a.mean), kN(a.std),
+                        kN(a.max), num(c.arcLength[j])});
         }
     }
     return out + "</table>\n";
@@ -156,20 +136,22 @@ std::string campaignReport::casesTable() const {
 
 std::string campaignReport::html() const {
     const std::string name = std::filesystem::path(m_file.path()).filename().string();
-    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Campaign " +
-                      esc(name) + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n<h1>Campaign " + esc(name) +
-                      "</h1>\n" + m_firstSection + "<p>" + std::to_string(m_file.cases().size()) + " cases in " +
-                      std::to_string(m_file.groups().size()) + " conditions.</p>\n";
+    std::string out = reportPage::open("Campaign " + name) +
+                      reportPage::header("the campaign " + name + ", " +
+                                             std::to_string(m_file.cases().size()) + " cases in " +
+                                             std::to_string(m_file.groups().size()) + " conditions",
+                                         {{name, fileDigest::sha256Of(m_file.path())}}) +
+                      m_firstSection;
     out += tensionTable() + lifeTable() + extremesTable() + statsTable();
     out += "<h2>Graphs</h2>\n";
     const campaignGraph graphs = graphsOf(m_file);
     int graph = 0;
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
-        out += inlineSvg(graphs.envelope(c), ++graph);
-        if (m_merge.hasFatigue()) out += inlineSvg(graphs.life(c), ++graph);
-        if (m_merge.hasStats()) out += inlineSvg(graphs.stats(c), ++graph);
+        out += reportPage::inlineSvg(graphs.envelope(c), ++graph);
+        if (m_merge.hasFatigue()) out += reportPage::inlineSvg(graphs.life(c), ++graph);
+        if (m_merge.hasStats()) out += reportPage::inlineSvg(graphs.stats(c), ++graph);
     }
-    return out + casesTable() + "</body>\n</html>\n";
+    return out + casesTable() + reportPage::close();
 }
 
 void campaignReport::writeAll(const std::string& folder) const {

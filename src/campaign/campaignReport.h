@@ -1,9 +1,11 @@
 // The graphs of a campaign as SVG files and report.html: one self-contained
 // page (graphs inline, no scripts, no links out) that a designer can send on,
-// with per line the largest tension and its case, point and time, the
+// opening with what was read (the campaign file's SHA-256) and the design
+// check, then per line the largest tension and its case, point and time, the
 // shortest fatigue life with its point and top case, the most probable
 // maximum of every condition, with -stats the short-term most probable
-// maximum of every condition, the cases and every graph.
+// maximum of every condition, each MPM with the duration it is of, the
+// cases and every graph. Tensions in kN, "–" where a value does not apply.
 #pragma once
 
 #include <string>
@@ -15,9 +17,18 @@ namespace kelva {
 
 class campaignReport {
 public:
+    // The durations the most probable maxima are of, s: the shortest and the
+    // longest seed (the Gumbel fit of the seeds' maxima) and the target
+    // duration of the short-term statistics (-duration).
+    struct durations {
+        double shortestSeed = 0.0;
+        double longestSeed = 0.0;
+        double target = 0.0;
+    };
+
     // firstSection: HTML shown above everything else (the design check), or empty.
-    campaignReport(const campaignFile& file, const campaignMerge& merge, std::string firstSection = {})
-        : m_file(file), m_merge(merge), m_firstSection(std::move(firstSection)) {}
+    campaignReport(const campaignFile& file, const campaignMerge& merge, std::string firstSection, durations spans)
+        : m_file(file), m_merge(merge), m_firstSection(std::move(firstSection)), m_durations(spans) {}
 
     std::string html() const;
     // The SVG graphs and report.html, written into folder.
@@ -33,6 +44,7 @@ private:
     const campaignFile& m_file;
     const campaignMerge& m_merge;
     std::string m_firstSection;
+    durations m_durations;
 };
 
 }  // namespace kelva

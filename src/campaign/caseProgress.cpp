@@ -21,9 +21,17 @@ std::string caseProgress::finished(const std::string& name, int exitCode, double
     return line + "; " + left(estimate);
 }
 
+// Three significant digits from a second up, two below (0.0073 s), never
+// an exponent: a time that took milliseconds does not read "0.0 s".
 std::string caseProgress::duration(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", seconds);
+    char text[48];
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) {
+        std::snprintf(text, sizeof text, "%g s", seconds);
+        return text;
+    }
+    const int magnitude = static_cast<int>(std::floor(std::log10(seconds)));
+    const int decimals = std::max(0, seconds < 1.0 ? 1 - magnitude : 2 - magnitude);
+    std::snprintf(text, sizeof text, "%.*f s", decimals, seconds);
     return text;
 }
 

@@ -14,7 +14,7 @@ public:
     // The line of the next case to finish (exit code 0: done).
     std::string finished(const std::string& name, int exitCode, double seconds);
 
-    // "12.3 s"
+    // "12.3 s", "0.0073 s": two or three significant digits
     static std::string duration(double seconds);
     // "about 40 s left", "about 2 min left", "about 1.5 h left"
     static std::string left(double seconds);

@@ -22,6 +22,7 @@
 #include "input/printer.h"
 #include "options/runOptions.h"
 #include "output/outputFile.h"
+#include "record/runRecord.h"
 
 namespace kelva {
 
@@ -67,13 +68,24 @@ void warnOfLeftovers(const std::string& folder, const std::vector<std::string>& 
     std::error_code error;
     for (const fs::directory_entry& e : fs::directory_iterator(folder, error)) {
         const std::string name = e.path().filename().string();
-        if (name.front() == '.' || !e.is_regular_file(error)) continue;
+        // run.json, the record of the run, is written after the merge.
+        if (name.front() == '.' || name == "run.json" || !e.is_regular_file(error)) continue;
         if (std::find(names.begin(), names.end(), name) == names.end()) left.push_back(name);
     }
     std::sort(left.begin(), left.end());
     for (const std::string& name : left)
         std::cout << "WARNING: " << folder << "/" << name
                   << " is left from an earlier merge; this merge did not write it." << std::endl;
+}
+
+// The seeds' durations and the target duration the report's maxima are of.
+campaignReport::durations spansOf(const std::vector<casePartial>& partials, double target) {
+    campaignReport::durations d{partials.front().duration(), partials.front().duration(), target};
+    for (const casePartial& p : partials) {
+        d.shortestSeed = std::min(d.shortestSeed, p.duration());
+        d.longestSeed = std::max(d.longestSeed, p.duration());
+    }
+    return d;
 }
 
 class campaignRun {
@@ -157,10 +169,15 @@ public:
         outputFile::batch outputs;
         campaignTables(m_file, merged).writeAll(folder);
         if (check) outputFile::writeText(folder + "/check.dat", check->table("the campaign " + m_file.path()));
-        campaignReport(m_file, merged, check ? check->html() : "").writeAll(folder);
+        campaignReport(m_file, merged, check ? check->html() : "", spansOf(partials, m_run.duration)).writeAll(folder);
         warnOfLeftovers(folder, outputs.commitAll());
+        if (check) runRecord::noteCheck(check->rows());
+        std::vector<std::string> caseFolders;
+        for (const campaignCase& c : m_file.cases()) caseFolders.push_back(c.folder);
+        runRecord::noteCampaign(folder, caseFolders);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        std::cout << "Merged " << caseCount() << " cases in " << seconds << " s into " << folder << std::endl;
+        std::cout << "Merged " << caseCount() << " cases in " << caseProgress::duration(seconds) << " into " << folder
+                  << std::endl;
         if (!check) return 0;
         std::cout << check->console() << std::flush;
         return check->exitStatus(m_run.strict);

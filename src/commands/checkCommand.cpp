@@ -11,6 +11,7 @@
 #include "input/printer.h"
 #include "options/runOptions.h"
 #include "output/outputFile.h"
+#include "record/runRecord.h"
 #include "system/mooringSystem.h"
 
 namespace kelva {
@@ -86,6 +87,7 @@ void checkCommand::write(const std::string& folder, int count) const {
     }
     statisticsFiles::makeFolder(folder);
     outputFile::writeText(folder + "/check.dat", check.table(m_checked));
+    runRecord::noteCheck(check.rows());
     std::cout << "Printed the design check of all cables in folder " << folder << std::endl << check.console()
               << std::flush;
     m_status = check.exitStatus(m_strict);

@@ -143,6 +143,8 @@ void timeKeeper::choose(const timeSelection& asked) {
 
 int timeKeeper::walk(mooringSystem& system, const outputAction& action, timeLabel label) const {
     if (label == timeLabel::asked) return walkProgress(system, action);
+    // The times not stored are summed up below, not warned of one by one.
+    const timeIndex::quiet quiet;
     int moved = 0;
     double firstAsked = 0.0;
     double firstStored = 0.0;

@@ -16,6 +16,7 @@
 #include "frontend/kelvaPost.h"
 #include "input/printer.h"
 #include "options/runOptions.h"
+#include "report/folderReport.h"
 
 namespace kelva {
 
@@ -127,6 +128,7 @@ int runStatistics(folderContext& context, const std::vector<consumerMaker>& make
         w->write(context.folder() + "/processed", count);
         status = std::max(status, w->status());
     }
+    folderReport::writeFor(context.options());
     return status;
 }
 

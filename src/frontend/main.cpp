@@ -6,7 +6,8 @@
 // command runs inside one guard: an exception that escapes a command ends
 // the run with a fatal message and exit code 1, never an abort.
 // Ends with exit code 1 when the cleaning could not repair every file, and
-// with 2 when an unknown option was given.
+// with 2 when an unknown option was given. A run that wrote into processed/,
+// or merged a campaign, writes its record (run.json) last.
 // kelvaPost.x --version prints the version, --help (or -h) the help, and
 // nothing else is done.
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "frontend/commandTable.h"
 #include "frontend/kelvaPost.h"
 #include "options/runOptions.h"
+#include "record/runRecord.h"
 
 namespace kelva {
 namespace {
@@ -34,7 +36,10 @@ int dispatch(int argc, char** argv, std::string& doing) {
         return 0;
     }
     warnUnknownOptions(options);
-    return commandTable::run(options, doing);
+    const int status = commandTable::run(options, doing);
+    doing = "writing the record of the run";
+    runRecord::finish(options, status);
+    return status;
 }
 
 }  // namespace
@@ -49,6 +54,7 @@ int main(int argc, char** argv) {
         std::cout << "kelvaPost " << KELVA_VERSION << std::endl;
         return 0;
     }
+    kelva::runRecord::start(argc, argv);
     std::string doing = std::string("reading the options for ") + argv[1];
     try {
         return kelva::dispatch(argc, argv, doing);

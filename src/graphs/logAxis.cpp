@@ -97,6 +97,11 @@ std::string logAxis::label(double value) {
     const int e = exponentOf(value);
     const double mantissa = std::round(value / std::pow(10.0, e) * 10.0) / 10.0;
     std::ostringstream factor;
+    // Within three decades of 1 a plain number reads faster: 200, not 2×10².
+    if (e >= -plainDecades && e <= plainDecades) {
+        factor << mantissa * std::pow(10.0, e);
+        return factor.str();
+    }
     factor << mantissa;
     return (mantissa == 1.0 ? "" : factor.str() + "×") + "10<tspan dy=\"-7\" font-size=\"10\">" +
            std::to_string(e) + "</tspan>";

@@ -33,8 +33,10 @@ public:
     // powers of ten, then the labelled values.
     std::vector<double> gridValues() const;
     bool isLabelled(double value) const;
-    // "10" with the exponent raised, after the mantissa and "×" where the
-    // value is not a power of ten (SVG text).
+    // A plain number within plainDecades of 1 (0.002, 500); beyond, "10"
+    // with the exponent raised, after the mantissa and "×" where the value
+    // is not a power of ten (SVG text).
+    static constexpr int plainDecades = 3;
     static std::string label(double value);
 };
 

@@ -78,7 +78,7 @@ void psdGraph::header(std::ostream& out) const {
                               svg::plain(s.firstTime()) + " to " + svg::plain(s.lastTime()) + " s";
     std::string detail = std::to_string(s.times()) + " output times, dt " + svg::plain(s.dt()) + " s, Welch L " +
                          std::to_string(s.segmentLength()) + " samples, " + std::to_string(s.segments()) +
-                         " segments";
+                         (s.segments() == 1 ? " segment" : " segments");
     if (s.how().split) detail += ", split at " + svg::plain(*s.how().split) + " Hz";
     svg::title(out, title, detail);
 }

@@ -128,8 +128,9 @@ void statsGraph::line(std::ostream& out, const std::string& id, const char* colo
     out << "\"/>\n";
 }
 
+// Wide enough for "most probable maximum" to end inside the picture.
 void statsGraph::legend(std::ostream& out) const {
-    const double left = svgWriter::plotRight - 168;
+    const double left = svgWriter::plotRight - 210;
     const std::string label = svgWriter::labelStyle();
     out << "<g id=\"legend\">\n";
     out << "<rect x=\"" << left << "\" y=\"12\" width=\"28\" height=\"13\" fill=\"" << palette::bandFill
@@ -137,7 +138,9 @@ void statsGraph::legend(std::ostream& out) const {
     svgWriter::text(out, left + 38, 23, "start", label, "mean ± std");
     svgWriter::legendLine(out, left, 44, palette::line);
     svgWriter::text(out, left + 38, 48.5, "start", label, "maximum");
-    svgWriter::legendLine(out, left, 69, palette::mark);
+    // Dashed as the line it stands for.
+    out << "<line id=\"legendMpm\" x1=\"" << left << "\" y1=\"69\" x2=\"" << left + 28 << "\" y2=\"69\" stroke=\""
+        << palette::mark << "\" stroke-width=\"2.2\" stroke-dasharray=\"8 5\"/>\n";
     svgWriter::text(out, left + 38, 73.5, "start", label, "most probable maximum");
     out << "</g>\n";
 }

@@ -41,6 +41,10 @@ public:
     // Curve and area of the cable with this output name; ends the run when it has no area.
     fatigueDesign designOf(const std::string& cableName) const;
     double eqFrequency() const { return m_eqFrequency; }
+    // The values as given, by cable name ("" for every cable).
+    const std::map<std::string, tnCurve>& curves() const { return m_curves; }
+    const std::map<std::string, double>& diameters() const { return m_diameters; }
+    const std::map<std::string, double>& areas() const { return m_areas; }
     // "-diameter" or "-area": the option that gave a design its area, for messages.
     static std::string sizeFlag(const fatigueDesign& design);
 

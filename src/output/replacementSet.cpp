@@ -8,6 +8,8 @@
 #include <map>
 #include <utility>
 
+#include "output/writtenFiles.h"
+
 namespace kelva {
 
 namespace {
@@ -119,6 +121,7 @@ int replacementSet::commit(std::vector<temporaryFile>& files, std::string& faile
         files[i].release();
     }
     removeKept(kept);
+    for (const temporaryFile& f : files) writtenFiles::note(f.target());
     return 0;
 }
 

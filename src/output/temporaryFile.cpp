@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "output/writtenFiles.h"
+
 namespace kelva {
 
 namespace {
@@ -122,11 +124,13 @@ int temporaryFile::closeFile() {
 int temporaryFile::commit() {
     int error = closeFile();
     if (error == 0 && std::rename(m_path.c_str(), m_target.c_str()) != 0) error = errno;
-    if (error != 0)
+    if (error != 0) {
         discard();
-    else
-        release();
-    return error;
+        return error;
+    }
+    writtenFiles::note(m_target);
+    release();
+    return 0;
 }
 
 void temporaryFile::discard() noexcept {

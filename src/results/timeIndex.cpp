@@ -106,6 +106,7 @@ int timeIndex::find(double time, double tolerance) const {
 }
 
 void timeIndex::reportNotFound(double time, double bestError) {
+    if (s_quiet > 0) return;
     std::cout << "WARNING: Time t=" << time
               << " was not found in file during extractValues. Values were extracted from best matching time with "
                  "error: "

@@ -46,6 +46,15 @@ public:
 
     // The warning of a time search that found no time within its tolerance.
     static void reportNotFound(double time, double bestError);
+    // While one lives, that warning is not given: a walk that sums such
+    // times up in one line of its own (the statistics walk) holds one.
+    class quiet {
+    public:
+        quiet() { ++s_quiet; }
+        ~quiet() { --s_quiet; }
+        quiet(const quiet&) = delete;
+        quiet& operator=(const quiet&) = delete;
+    };
 
 private:
     double timeAt(std::size_t k) const { return m_lines.times[k]; }
@@ -55,6 +64,8 @@ private:
     // time lies within the tolerance of it.
     std::size_t firstFrom(double time, double tolerance, bool within) const;
     match nearest(double time) const;
+
+    inline static int s_quiet = 0;
 
     timeLines m_lines;
     // The records (from 0) of the distinct times in increasing order of time,

@@ -190,7 +190,7 @@ void densityStatistics::writeResult(std::ostream& out, const result& r) const {
 // n, dt, L, the segments and the split; then, where the spectra are not defined, why.
 void densityStatistics::writeEstimate(std::ostream& out) const {
     out << "; n " << times() << ", dt " << dt() << " s, duration " << duration() << " s; Welch: L " << segmentLength()
-        << " samples, " << segments() << " segments (periodic Hann window, half overlap, segment mean removed)";
+        << " samples, " << segments() << (segments() == 1 ? " segment" : " segments") << " (periodic Hann window, half overlap, segment mean removed)";
     if (m_how.split) out << "; split at " << *m_how.split << " Hz";
     const std::string why = undefinedReason();
     if (!why.empty()) out << "; every spectral column is NaN: " << why;

@@ -313,7 +313,7 @@ TEST_F(handComputedCampaign, saysEachCaseAsItFinishes) {
     EXPECT_EQ(lines[0], "Campaign " + c.campaignFile() + ": 3 cases, 0 up to date, 3 to run, 2 at once.");
     std::set<std::string> names;
     for (int k = 1; k <= 3; ++k) {
-        const std::regex line("\\[" + std::to_string(k) + "/3\\] ([ABC]): done in [0-9]+\\.[0-9] s; " +
+        const std::regex line("\\[" + std::to_string(k) + "/3\\] ([ABC]): done in [0-9]+(\\.[0-9]+)? s; " +
                               (k < 3 ? std::string("about [0-9]+ s left") : std::string("none left")));
         std::smatch match;
         ASSERT_TRUE(std::regex_match(lines[k], match, line)) << lines[k];
@@ -430,7 +430,17 @@ protected:
         c.writeCampaign(text);
     }
 
-    std::vector<std::pair<std::string, std::string>> merged() const { return filesIn(c.output("")); }
+    // The merged files, but what says when each merge ran: its record, and the report's date.
+    std::vector<std::pair<std::string, std::string>> merged() const {
+        std::vector<std::pair<std::string, std::string>> files = filesIn(c.output(""));
+        std::erase_if(files, [](const auto& f) { return f.first == "run.json"; });
+        for (auto& [name, text] : files) {
+            if (name != "report.html") continue;
+            const std::size_t date = text.find("<tr><td>date (UTC)</td>");
+            if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
+        }
+        return files;
+    }
 
     campaignCase c;
 };

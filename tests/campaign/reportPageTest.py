@@ -1,10 +1,13 @@
 """report.html of a campaign as a browser shows it: the page is rendered by
 headless Chromium and what is on the rendered page (tables, graphs) is
-checked against the merged tables, the design check first of all, coloured
-by utilisation. Exit code 77 when Chromium is absent.
+checked against the merged tables (tensions in kN), the design check first of
+all, coloured by utilisation, under a header naming the program and the
+campaign file's SHA-256, each MPM with its duration. Exit code 77 when
+Chromium is absent.
 
     reportPageTest.py <kelvaPost.x> <makeExample>
 """
+import hashlib
 import html.parser
 import os
 import shutil
@@ -65,9 +68,43 @@ class page(html.parser.HTMLParser):
             self.cell += data
 
 
+def kn(newtons):
+    """A tension of a table (N) as the page shows it: kN, 4 significant digits."""
+    return "%.4g" % (float(newtons) / 1000)
+
+
 def rows(path):
     with open(path) as f:
         return [line.rstrip("\n").split("\t") for line in f if not line.startswith("%")]
+
+
+def rendered(path, work):
+    """(the page as Chromium renders it, the failures so far, expect(ok, what)
+    adding to them), having checked that the page is self-contained and
+    gives each id once."""
+    dom = run([CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+               "--disable-component-update", "--disable-sync", "--no-first-run",
+               "--user-data-dir=" + os.path.join(work, "profile"), "--dump-dom", "file://" + path])
+    p = page()
+    p.feed(dom)
+    failures = []
+
+    def expect(ok, what):
+        if not ok:
+            failures.append(what)
+
+    expect(not p.outward, "no tag that loads anything: found %s" % p.outward)
+    repeated = sorted({i for i in p.ids if p.ids.count(i) > 1})
+    expect(not repeated, "every id once on the page: repeated %s" % repeated)
+    return p, failures, expect
+
+
+def finish(failures, passed):
+    for f in failures:
+        print("FAILED: " + f)
+    if not failures:
+        print("PASSED: " + passed)
+    return 1 if failures else 0
 
 
 def run(args):
@@ -103,25 +140,11 @@ def main():
                     "state hs2 als\nfls 10 20\n")
         run([exe, campaign, "-campaign", "-range", "-fatigue", "-diameter", "0.07", "-j", "2", "-check", design, "-duration", "30"])
         out = os.path.join(work, "camp_campaign")
-        dom = run([CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                   "--disable-component-update", "--disable-sync", "--no-first-run",
-                   "--user-data-dir=" + os.path.join(work, "profile"), "--dump-dom",
-                   "file://" + os.path.join(out, "report.html")])
-        p = page()
-        p.feed(dom)
-        failures = []
-
-        def expect(ok, what):
-            if not ok:
-                failures.append(what)
-
-        expect(not p.outward, "no tag that loads anything: found %s" % p.outward)
-        repeated = sorted({i for i in p.ids if p.ids.count(i) > 1})
-        expect(not repeated, "every id once on the page: repeated %s" % repeated)
+        p, failures, expect = rendered(os.path.join(out, "report.html"), work)
         for cable in ("cable1", "cable2"):
             envelope = rows(os.path.join(out, cable + "_envelope.dat"))
             top = max(envelope, key=lambda r: float(r[1]))
-            expect([cable, top[1], top[2], top[0], top[3]] in p.tables.get("tensionTable", []),
+            expect([cable, kn(top[1]), top[2], top[0], top[3]] in p.tables.get("tensionTable", []),
                    "%s largest tension %s in case %s at s %s, t %s on the page" % (cable, top[1], top[2], top[0], top[3]))
             fatigue = rows(os.path.join(out, cable + "_fatigue.dat"))
             weak = max(fatigue, key=lambda r: float(r[1]))
@@ -129,9 +152,19 @@ def main():
                    "%s shortest life %s years at s %s, top case %s on the page" % (cable, weak[2], weak[0], weak[3]))
             for group in ("hs1", "hs2"):
                 fit = max(rows(os.path.join(out, "%s_extremes_%s.dat" % (cable, group))), key=lambda r: float(r[4]))
-                expect([cable, group, fit[1], fit[4], fit[5], fit[6], fit[0]] in p.tables.get("mpmTable", []),
+                expect([cable, group, fit[1], kn(fit[4]), kn(fit[5]), kn(fit[6]), fit[0]] in p.tables.get("mpmTable", []),
                        "%s MPM %s of %s on the page" % (cable, fit[4], group))
         expect(len(p.tables.get("casesTable", [])) == 5, "a row per case and a header in the cases table")
+        with open(campaign, "rb") as f:
+            digest = hashlib.sha256(f.read()).hexdigest()
+        record = {r[0]: r[1] for r in p.tables.get("recordTable", []) if len(r) == 2}
+        expect(record.get("camp.txt") == "SHA-256 " + digest and record.get("program", "").startswith("kelvaPost "),
+               "the header names the program and the campaign file's SHA-256: %s" % record)
+        mpm = [h for h in p.headings if "most probable maximum" in h.lower()]
+        expect(len(mpm) == 2 and "seed's duration" in mpm[0] and "of 30 s" in mpm[1],
+               "each MPM says which duration it is of: %s" % mpm)
+        expect(p.tables.get("mpmTable", [[]])[0][3] == "MPM of a seed [kN]", "tensions in kN: %s"
+               % p.tables.get("mpmTable", [[]])[0])
         expect(p.headings[:1] == ["Design check"], "the design check first, found %s" % p.headings[:2])
         check = rows(os.path.join(out, "check.dat"))
         expect(p.tables.get("checkTable", [])[1:] == check, "the check table as check.dat: %s" % check)
@@ -147,12 +180,8 @@ def main():
         expect(sum("envelope" in g for g in graphs) == 2, "an envelope band per cable")
         expect(sum("envelope" in g and g.count("mpm") == 2 for g in graphs) == 2, "both groups' MPM lines on each envelope graph")
         expect(sum("life" in g for g in graphs) == 2, "a life line per cable")
-        for f in failures:
-            print("FAILED: " + f)
-        if not failures:
-            print("PASSED: report.html rendered with %d tables and %d graphs matching the merged tables"
-                  % (len(p.tables), len(graphs)))
-        return 1 if failures else 0
+        return finish(failures, "report.html rendered with %d tables and %d graphs matching the merged tables"
+                      % (len(p.tables), len(graphs)))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

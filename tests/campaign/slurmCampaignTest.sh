@@ -42,9 +42,11 @@ expectRefusal "$work/tools" "sbatch not found on PATH"
 expectRefusal "$work/unreachable:$work/tools" "the Slurm controller cannot be reached: slurm_load_ctl_conf error"
 
 status=0
-"$src/scripts/slurmCluster.sh" start "$state" || status=$?
+"$src/scripts/slurmCluster.sh" start "$state" 2>"$work/cluster.err" || status=$?
+cat "$work/cluster.err" >&2
 if [ "$status" -ne 0 ]; then
-  [ "$status" -eq 77 ] && echo "SKIPPED: Slurm cannot run here (reason above)"
+  # The cluster script says why on its last line of errors ("slurmCluster: <reason>").
+  [ "$status" -eq 77 ] && echo "SKIPPED: Slurm cannot run here: $(sed -n 's/^slurmCluster: //p' "$work/cluster.err" | tail -n 1)"
   exit "$status"
 fi
 export SLURM_CONF="$state/slurm.conf"
@@ -83,11 +85,19 @@ state_of() { scontrol show job "$1" | grep -o 'JobState=[A-Z_]*' | sort -u | tr 
 echo "Array job: $(state_of "${jobs[0]}")merge job: $(state_of "$merge")"
 [ "$(state_of "$merge")" = "JobState=COMPLETED " ] || { echo "FAILED: the merge job did not complete"; cat kelva*.out; exit 1; }
 
-# Same files, same bytes (the per-case partial results hold their machine's fingerprints).
+# Same files, same bytes (the per-case partial results hold their machine's
+# fingerprints), but for what says when and how each run was made: run.json,
+# and the date in the report's header.
 local_files="$(cd "$work/local/camp_campaign" && find . -maxdepth 1 -type f | sort)"
 cluster_files="$(cd "$work/cluster/camp_campaign" && find . -maxdepth 1 -type f | sort)"
 [ "$local_files" = "$cluster_files" ] || { echo "FAILED: different files"; diff <(echo "$local_files") <(echo "$cluster_files"); exit 1; }
 for f in $local_files; do
-  cmp "$work/local/camp_campaign/$f" "$work/cluster/camp_campaign/$f" || { echo "FAILED: $f differs"; exit 1; }
+  case "$f" in
+    ./run.json) continue ;;
+    ./report.html)
+      cmp <(grep -v '>date (UTC)<' "$work/local/camp_campaign/$f") <(grep -v '>date (UTC)<' "$work/cluster/camp_campaign/$f") ||
+        { echo "FAILED: $f differs beyond its date"; exit 1; } ;;
+    *) cmp "$work/local/camp_campaign/$f" "$work/cluster/camp_campaign/$f" || { echo "FAILED: $f differs"; exit 1; } ;;
+  esac
 done
 echo "PASSED: $(echo "$local_files" | wc -l) merged files byte-identical to the local -j 2 run"

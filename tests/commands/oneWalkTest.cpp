@@ -1,7 +1,8 @@
 // Every command of a run goes one way through a results folder: the case and
-// the stored times are read once, the statistics share one walk over one
-// system (so the globals are set once), and the options are read once with
-// every value checked, -dt's lax reading included.
+// the stored times are read once (and hashed once for the record), the
+// statistics share one walk over one system (so the globals are set once),
+// and the options are read once with every value checked, -dt's lax reading
+// included.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,13 +40,15 @@ std::map<std::string, int> opensOf(const commandCase& c, const std::vector<std::
     return opens;
 }
 
+// Once to read them, and once more to hash them for the run's record and
+// report (which share the digest).
 TEST(oneWalk, aStatisticsRunReadsTheCaseAndTheTimesOnce) {
     const commandCase c(storedEverySecond());
     for (const std::vector<std::string>& options :
          {std::vector<std::string>{"-fatigue", "-area", "1e-4"}, {"-range", "-fatigue", "-area", "1e-4", "-dt", "0.5"},
           {"-xdmf", "-range"}}) {
         const std::map<std::string, int> opens = opensOf(c, options);
-        EXPECT_EQ(opens, (std::map<std::string, int>{{"setup.txt", 1}, {"time.dat", 1}})) << options.front();
+        EXPECT_EQ(opens, (std::map<std::string, int>{{"setup.txt", 2}, {"time.dat", 2}})) << options.front();
     }
 }
 

@@ -115,6 +115,21 @@ INSTANTIATE_TEST_SUITE_P(outputTimes, rangeSelectionTest,
                                            selectionCase{"single", {"-times", "(2)"}, {2}}),
                          [](const auto& info) { return info.param.name; });
 
+// -print walks on its own and keeps its line per time not stored; the
+// statistics in the same run sum them up in one line.
+TEST(rangeCommand, theLayoutsTablesKeepTheirLinePerTimeNotStored) {
+    commandCase c(linearCase());
+    const runResult result = c.run({"-print", "-range", "-times", "(2,9,7.5)"});
+    EXPECT_EQ(result.exitCode, 0);
+    int perTime = 0;
+    for (std::size_t at = result.output.find("was not found"); at != std::string::npos;
+         at = result.output.find("was not found", at + 1))
+        ++perTime;
+    EXPECT_EQ(perTime, 2) << result.output;
+    EXPECT_NE(result.output.find("WARNING: 2 of the 3 output times asked for are not stored"), std::string::npos)
+        << result.output;
+}
+
 // Times outside the stored range are reloaded from the nearest stored time;
 // an extreme found there happened at that stored time, not at the time asked
 // for, and one warning says so.
@@ -128,6 +143,7 @@ TEST(rangeCommand, labelsTimesWithTheStoredTimeOfTheRecordUsed) {
     const std::size_t at = result.output.find(relabelled);
     EXPECT_NE(at, std::string::npos) << result.output;
     EXPECT_EQ(result.output.rfind("are labelled"), at + relabelled.find("are labelled")) << result.output;
+    EXPECT_EQ(result.output.find("was not found"), std::string::npos) << "no line per time:\n" << result.output;
     const table t = readTable(c.file("processed/cable1_range.dat"));
     EXPECT_EQ(t.header.at(0), "% cable1: range over 3 output times, t = 2 to 4 s; NaN values left out: tension 0, "
                               "strain 0");

@@ -107,6 +107,8 @@ TEST(bendingScale, everyTableAndVtkValueIsTheSameScaledOrNot) {
         for (const fs::directory_entry& e : fs::directory_iterator(unscaled.file(folder))) {
             const std::string name = folder + "/" + e.path().filename().string();
             if (e.path().extension() == ".svg") continue;  // the picture of the same numbers
+            // The run's record and report say when and where it ran.
+            if (e.path().extension() == ".json" || e.path().extension() == ".html") continue;
             ASSERT_TRUE(fs::exists(scaled.file(name))) << name;
             expectSameNumbers(e.path().string(), scaled.file(name), name);
             ++compared;

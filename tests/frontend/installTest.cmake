@@ -1,6 +1,7 @@
 # cmake --install of the build into a fresh prefix must put kelvaPost.x into
 # bin/, its manual page and documentation (the licence as copyright, the
-# example folder and its scripts) into share/, and the installed program must
+# changelog, the example folder and its scripts) and lintian's overrides into
+# share/, and the installed program must
 # report the project's version.
 # cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -DVERSION=<version> -P installTest.cmake
 file(REMOVE_RECURSE "${PREFIX}")
@@ -15,7 +16,8 @@ if(NOT EXISTS "${program}")
 endif()
 foreach(file share/man/man1/kelvaPost.x.1.gz share/doc/kelvapost/README.md share/doc/kelvapost/copyright
              share/doc/kelvapost/examples/mooring/setup.txt share/doc/kelvapost/examples/mooring/time.dat
-             share/doc/kelvapost/examples/runExample.sh share/doc/kelvapost/examples/runCampaign.sh)
+             share/doc/kelvapost/examples/runExample.sh share/doc/kelvapost/examples/runCampaign.sh
+             share/doc/kelvapost/changelog.gz share/lintian/overrides/kelvapost)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "no ${PREFIX}/${file} after cmake --install:\n${log}")
   endif()

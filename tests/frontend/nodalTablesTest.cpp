@@ -34,7 +34,8 @@ std::vector<std::string> filesIn(const std::string& folder) {
 }
 
 std::vector<std::string> tableNames(const std::vector<std::string>& cables, const std::vector<std::string>& variables) {
-    std::vector<std::string> names{"outputTime.dat"};
+    // Beside the tables, the record of the run that wrote them.
+    std::vector<std::string> names{"outputTime.dat", "run.json"};
     for (const auto& c : cables)
         for (const auto& v : variables) names.push_back(c + "_" + v + ".dat");
     std::sort(names.begin(), names.end());

@@ -43,13 +43,16 @@ resultsFolder rippledFolder(bool binary) {
     return f;
 }
 
-// Every file under the folder's VTK and processed folders with its bytes.
+// Every file under the folder's VTK and processed folders with its bytes,
+// but the run's record and report, which say when and where it ran.
 std::map<std::string, std::string> outputsOf(const commandCase& c) {
     std::map<std::string, std::string> files;
     for (const char* dir : {"VTK", "processed"}) {
         if (!fs::exists(c.file(dir))) continue;
-        for (const auto& entry : fs::directory_iterator(c.file(dir)))
-            files[std::string(dir) + "/" + entry.path().filename().string()] = readText(entry.path());
+        for (const auto& entry : fs::directory_iterator(c.file(dir))) {
+            const std::string name = entry.path().filename().string();
+            if (name != "run.json" && name != "report.html") files[std::string(dir) + "/" + name] = readText(entry.path());
+        }
     }
     return files;
 }

@@ -58,7 +58,7 @@ TEST(campaignGraph, lifeAxisKeepsTheShortestLifeAtItsFoot) {
     EXPECT_NE(svg.find("shortest life 100 years at s = 0 m, top case calm"), std::string::npos) << svg;
     // The axis runs from 100 years to eight decades above: 1e12 years leave the top.
     EXPECT_DOUBLE_EQ(attributeOf(svg, "<circle id=\"shortest\"", "cy"), svgWriter::plotBottom);
-    EXPECT_NE(svg.find(">10<tspan dy=\"-7\" font-size=\"10\">2</tspan>"), std::string::npos);
+    EXPECT_NE(svg.find(">100<"), std::string::npos) << "a plain number within three decades";
     EXPECT_NE(svg.find(">10<tspan dy=\"-7\" font-size=\"10\">10</tspan>"), std::string::npos);
     EXPECT_EQ(svg.find(">10<tspan dy=\"-7\" font-size=\"10\">11</tspan>"), std::string::npos);
 

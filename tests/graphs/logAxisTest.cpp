@@ -38,5 +38,21 @@ TEST(logAxis, keepingTheBottomClosesAroundTheDataAtOneTwoOrFive) {
         expectLimits(c, 8, logAxis::kept::bottom);
 }
 
+// Plain numbers within three decades of 1, powers of ten beyond.
+TEST(logAxis, labelsArePlainNumbersWithinThreeDecades) {
+    const std::pair<double, const char*> cases[] = {
+        {200.0, "200"},
+        {500.0, "500"},
+        {1000.0, "1000"},
+        {5000.0, "5000"},
+        {1.0, "1"},
+        {0.002, "0.002"},
+        {0.0015, "0.0015"},
+        {1e4, "10<tspan dy=\"-7\" font-size=\"10\">4</tspan>"},
+        {2e-4, "2×10<tspan dy=\"-7\" font-size=\"10\">-4</tspan>"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(logAxis::label(value), text) << value;
+}
+
 }  // namespace
 }  // namespace kelva

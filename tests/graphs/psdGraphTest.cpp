@@ -92,6 +92,11 @@ TEST(psdGraph, bothDensitiesFollowOneLogLogMap) {
     EXPECT_NEAR(std::stod(svg.substr(split + splitLine.size())), p1.first + perDecadeX * (lg(0.05) - lg(df)), 0.02);
 }
 
+TEST(psdGraph, countsOneSegmentInTheSingular) {
+    const std::string svg = psdGraph(sampleSpectra(evenTimes(256), std::nullopt)).svg();
+    EXPECT_NE(svg.find("Welch L 256 samples, 1 segment<"), std::string::npos) << svg;
+}
+
 TEST(psdGraph, withoutSpectraItSaysWhy) {
     std::vector<double> times = evenTimes(600);
     times[300] += 0.1;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "graphs/svgWriter.h"
 #include "statistics/shortTermStatistics.h"
 #include "support/clientSkip.h"
 #include "support/svgCheck.h"
@@ -105,6 +106,23 @@ TEST(statsGraph, rendersInABrowserWithBandAndLinesVisible) {
     EXPECT_GT(counts["band"], 0.02 * counts["pixels"]) << "band not visible";
     EXPECT_GT(counts["mean"], 500.0) << "maximum line not visible";
     EXPECT_GT(counts["mark"], 300.0) << "MPM line not visible";
+}
+
+// The legend's MPM is dashed as its line is drawn, and its longest label
+// ends inside the picture (at most 8 px per character of 12 px text).
+TEST(statsGraph, legendShowsTheMpmDashedAndStaysInside) {
+    const std::string svg = statsGraph(sampleStats("cable1")).svg();
+    const std::size_t legend = svg.find("<g id=\"legend\">");
+    ASSERT_NE(legend, std::string::npos) << svg;
+    const std::string part = svg.substr(legend, svg.find("</g>", legend) - legend);
+    const std::size_t mpm = part.find("<line id=\"legendMpm\"");
+    ASSERT_NE(mpm, std::string::npos) << part;
+    EXPECT_NE(part.find("stroke-dasharray=\"8 5\"", mpm), std::string::npos) << part;
+    const std::string label = ">most probable maximum<";
+    const std::size_t text = part.rfind("<text x=\"", part.find(label));
+    ASSERT_NE(text, std::string::npos) << part;
+    const double x = std::stod(part.substr(text + 9));
+    EXPECT_LE(x + 8.0 * (label.size() - 2), svgWriter::width) << part;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ end of a -print table's name): with -fatigue, and with -range alone (whose
 campaign_ends.dat names fewer columns). Every table kind is there with its
 cable, group and case columns, every cell is the file's text, and each case's
 partial results agree with the merged envelope and with -range and -fatigue
-run on the case's folder itself.
+run on the case's folder itself; a folder that is no campaign's output raises.
 
 usage: campaignTest.py <kelvaPost.x> <example results folder> <python package folder>"""
 
@@ -176,6 +176,12 @@ def main(exe, example, python_dir):
         errors += check_case(kelvapost, exe, frames, case)
         errors += check_case_table(kelvapost, both, case)
         errors += check_damaged(kelvapost, both, work)
+        for other in (case, os.path.join(case, "processed")):
+            try:
+                kelvapost.read_campaign(other)
+                errors.append("read_campaign(%s), no campaign's output folder, raised nothing" % other)
+            except ValueError as error:
+                check(other in str(error) and "campaign" in str(error), "the error names the folder: %s" % error)
         only = kelvapost.read_campaign(run_campaign(exe, work, "rangeOnly", ["-range"]))
         check(set(only) == kinds - {"fatigue", "case_fatigue", "case_fatigue_ends"},
               "-range alone: kinds %s" % sorted(only))

@@ -1,7 +1,8 @@
 """kelvapost.open_series on the -xdmf output of the example: the times, cables
 and fields of cables.xmf, every array equal to the datasets h5py reads
 directly, the points against the -print positions of the same run, and the
-same series whether opened by the results folder, its VTK folder or the .xmf.
+same series whether opened by the results folder, its VTK folder or the .xmf,
+its repr, and the error of a folder without the series.
 Then a series whose cable changes its number of points and leaves a step out,
 which comes back as one array per step.
 
@@ -41,6 +42,19 @@ def check_against_h5py(kelvapost, results):
                     errors.append("%s %s: read %r, h5py gives an array of shape %s" % (cable, field, got,
                                                                                       want.shape))
     return series, errors
+
+
+def check_without_series(kelvapost, series, results, work):
+    """repr names the file, the steps and the cables; a folder without -xdmf's output says to run -xdmf."""
+    text = repr(series)
+    check(series.path in text and "%d steps" % len(series) in text and all(c in text for c in series.cables),
+          "repr of the series: %s" % text)
+    try:
+        kelvapost.open_series(work)
+        support.fail("open_series on a folder without VTK/cables.xmf raised nothing")
+    except FileNotFoundError as error:
+        check("VTK/cables.xmf" in str(error) and "-xdmf" in str(error),
+              "the error names VTK/cables.xmf and -xdmf: %s" % error)
 
 
 def check_against_tables(kelvapost, series, results):
@@ -107,6 +121,7 @@ def main(exe, example, python_dir):
     with support.temp_work() as work:
         results = support.run_on_copy(exe, example, ["-xdmf", "-print"], work)
         series, errors = check_against_h5py(kelvapost, results)
+        check_without_series(kelvapost, series, results, os.path.join(results, "processed"))
         errors += check_against_tables(kelvapost, series, results)
         changing = os.path.join(work, "changing")
         os.mkdir(changing)

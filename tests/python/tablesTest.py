@@ -2,9 +2,10 @@
 (-vtk -print -range -fatigue on a copy of the example): every cell is the
 number or text of the file, the columns are named as the header says, the
 other header lines are kept, and the names given to the headerless -print
-tables put each value where the tables' layout has it. Then the forms no run
-of the example shows: rows of a -print table that differ in length, and an
-end row whose cable name holds blanks.
+tables put each value where the tables' layout has it (vectors by component
+and point). Then the forms no run of the example shows: rows of a -print
+table that differ in length, an end row whose cable name holds blanks, a 2-D
+folder's vector table, and files that are no table, which raise.
 
 usage: tablesTest.py <kelvaPost.x> <example results folder> <python package folder>"""
 
@@ -47,8 +48,8 @@ def check_text(kelvapost, path):
     return errors
 
 
-def magnitude(row, n, j):
-    return math.sqrt(sum(row[1 + d * n + j] ** 2 for d in range(3)))
+def magnitude(table, i, j):
+    return math.sqrt(sum(table["%s[%d]" % (axis, j)].iat[i] ** 2 for axis in "xyz"))
 
 
 def check_layout(kelvapost, processed, cable):
@@ -59,19 +60,20 @@ def check_layout(kelvapost, processed, cable):
     tension = read(cable + "_tension.dat")
     position = read(cable + "_position.dat")
     n = len(read(cable + "_strain.dat").columns) - 1
-    check(len(tension.columns) - 1 == 3 * n, "%s: tension has %d values for %d points in 3-D"
-          % (cable, len(tension.columns) - 1, n))
+    names = ["time"] + ["%s[%d]" % (axis, j) for axis in "xyz" for j in range(n)]
+    for name, table in (("tension", tension), ("position", position)):
+        check(list(table.columns) == names, "%s: %s columns %s, for %d points in 3-D %s"
+              % (cable, name, list(table.columns), n, names))
     check(list(read("outputTime.dat")["time"]) == list(ends["time"]) == list(tension["time"]),
           "%s: the times of outputTime.dat, endPointValues and tension differ" % cable)
     for i in range(len(ends)):
-        row = list(tension.iloc[i])
         for end, j in (("start", 0), ("end", n - 1)):
-            want = magnitude(row, n, j)
+            want = magnitude(tension, i, j)
             if abs(ends[end + "_tension"].iat[i] - want) > support.clientSupport.REBUILT * want:
                 errors.append("%s row %d: %s_tension %r, |tension| at point %d %r"
                               % (cable, i, end, ends[end + "_tension"].iat[i], j, want))
-            for d, axis in enumerate("xyz"):
-                if ends["%s_position_%s" % (end, axis)].iat[i] != position[d * n + j].iat[i]:
+            for axis in "xyz":
+                if ends["%s_position_%s" % (end, axis)].iat[i] != position["%s[%d]" % (axis, j)].iat[i]:
                     errors.append("%s row %d: %s_position_%s differs from position.dat" % (cable, i, end, axis))
     return errors
 
@@ -108,7 +110,42 @@ def check_unusual_forms(kelvapost, work):
     df = kelvapost.read_table(named)
     check(list(df["cable"]) == ["mooring line 2"] and list(df["end"]) == ["start"] and list(df["vertex"]) == [7],
           "the end row of a cable with blanks read as %s" % df.to_dict("list"))
+    errors += check_two_dimensions(kelvapost, work)
+    errors += check_not_tables(kelvapost, work)
     errors += check_cut_tables(kelvapost, work)
+    return errors
+
+
+def check_two_dimensions(kelvapost, work):
+    """A 2-D folder's vector tables name the two components it stores, x and z."""
+    folder = os.path.join(work, "flat")
+    os.makedirs(os.path.join(folder, "processed"))
+    with open(os.path.join(folder, "setup.txt"), "w") as f:
+        f.write("% a flat case\ndimensionNumber = 2\n")
+    path = os.path.join(folder, "processed", "line_velocity.dat")
+    with open(path, "w") as f:
+        f.write("0\t1\t2\t3\t4\n")
+    columns = list(kelvapost.read_table(path).columns)
+    check(columns == ["time", "x[0]", "x[1]", "z[0]", "z[1]"], "a 2-D velocity table's columns %s" % columns)
+    return []
+
+
+def check_not_tables(kelvapost, work):
+    """Files that are no table raise ValueError naming the file, instead of coming back as text."""
+    errors = []
+    for name, text in (("setup.txt", "% a case\ndimensionNumber = 3\nprint.format = binary\n"),
+                       ("report.html", "<!DOCTYPE html>\n<html><body>1\t2</body></html>\n"),
+                       ("run.json", '{"version": "0.1.0"}\n'), ("empty.dat", ""),
+                       ("partial.txt", "kelvaPost partial results 1\nfingerprint 0\n")):
+        path = os.path.join(work, name)
+        with open(path, "w") as f:
+            f.write(text)
+        try:
+            df = kelvapost.read_table(path)
+            errors.append("%s read as a table: %s" % (name, df.to_dict("list")))
+        except ValueError as e:
+            if path not in str(e):
+                errors.append("%s: the error does not name the file: %s" % (name, e))
     return errors
 
 

@@ -10,12 +10,44 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
 namespace kelva::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+void removeFolder(const fs::path& path) {
+    std::error_code ec;
+    // A test may have made the folder read-only; give the write bits back first.
+    for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path, ec);
+}
+
+// The folders still open, each with the process that made it. A process that
+// ends through exit without unwinding (the child of a death test, which runs
+// the test from its start and ends in a fatal report) removes its own at
+// exit; a forked child leaves its parent's alone.
+struct openFolders {
+    std::mutex mutex;
+    std::vector<std::pair<fs::path, pid_t>> folders;
+    ~openFolders() {
+        for (const auto& [path, owner] : folders)
+            if (owner == ::getpid()) removeFolder(path);
+    }
+};
+
+openFolders& stillOpen() {
+    static openFolders open;
+    return open;
+}
+
+}  // namespace
 
 tempFolder::tempFolder(const std::string& tag) {
     static std::atomic<int> counter{0};
@@ -24,15 +56,16 @@ tempFolder::tempFolder(const std::string& tag) {
                  (tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         if (fs::create_directory(m_path)) break;
     }
+    openFolders& open = stillOpen();
+    const std::lock_guard<std::mutex> lock(open.mutex);
+    open.folders.emplace_back(m_path, ::getpid());
 }
 
 tempFolder::~tempFolder() {
-    std::error_code ec;
-    // A test may have made the folder read-only; give the write bits back first.
-    for (auto it = fs::recursive_directory_iterator(m_path, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(m_path, ec);
+    removeFolder(m_path);
+    openFolders& open = stillOpen();
+    const std::lock_guard<std::mutex> lock(open.mutex);
+    std::erase_if(open.folders, [&](const auto& f) { return f.first == m_path; });
 }
 
 void writeText(const std::string& path, const std::string& text) {

@@ -1,0 +1,38 @@
+# Makes the Debian changelog of the package from CHANGELOG.md:
+#   cmake -DSOURCE=CHANGELOG.md -DOUTPUT=changelog -DPACKAGE=kelvapost -DMAINTAINER="..." -P debianChangelog.cmake
+# Each "## <version> - <yyyy-mm-dd>" heading becomes an entry of its "- "
+# lines, dated at noon UTC of that day, so that two builds give the same file.
+file(STRINGS ${SOURCE} lines)
+set(text "")
+set(entry "")
+set(version "")
+function(close_entry)
+  if(version STREQUAL "")
+    return()
+  endif()
+  execute_process(COMMAND date -u -R -d "${date} 12:00:00 UTC" OUTPUT_VARIABLE stamp
+                  OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${SOURCE}: ${date} of ${version} is no date")
+  endif()
+  set(text "${text}${PACKAGE} (${version}) unstable; urgency=medium\n\n${entry}\n -- ${MAINTAINER} <>  ${stamp}\n\n"
+      PARENT_SCOPE)
+endfunction()
+foreach(line IN LISTS lines)
+  if(line MATCHES "^## ([^ ]+) - ([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])$")
+    close_entry()
+    set(version ${CMAKE_MATCH_1})
+    set(date ${CMAKE_MATCH_2})
+    set(entry "")
+  elseif(NOT version STREQUAL "" AND line MATCHES "^- (.*)$")
+    set(entry "${entry}  * ${CMAKE_MATCH_1}\n")
+  elseif(NOT version STREQUAL "" AND line MATCHES "^  +(.*)$")
+    set(entry "${entry}    ${CMAKE_MATCH_1}\n")
+  endif()
+endforeach()
+close_entry()
+if(text STREQUAL "")
+  message(FATAL_ERROR "${SOURCE} holds no release heading \"## <version> - <date>\"")
+endif()
+string(REGEX REPLACE "\n\n$" "\n" text "${text}")
+file(WRITE ${OUTPUT} "${text}")
