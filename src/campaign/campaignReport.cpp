@@ -7,6 +7,7 @@
 #include "campaign/campaignFile.h"
 #include "campaign/campaignTables.h"
 #include "graphs/campaignGraph.h"
+#include "graphs/seedsGraph.h"
 #include "graphs/svgWriter.h"
 #include "output/outputFile.h"
 
@@ -131,7 +132,7 @@ std::string campaignReport::statsTable() const {
     if (!m_merge.hasStats()) return "";
     std::string out = "<h2>Short-term most probable maximum per condition</h2>\n"
                       "<p>Mean over the seeds of each condition of the most probable maximum of the target duration "
-                      "from the Weibull fit of each seed's peaks; shown at the point of the line where it is "
+                      "from the fit of each seed's peaks (-fit); shown at the point of the line where it is "
                       "largest.</p>\n<table id=\"statsTable\">\n" +
                       head({"line", "condition", "seeds", "MPM [N]", "mean [N]", "std [N]", "max [N]", "s [m]"});
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
@@ -148,6 +149,24 @@ std::string campaignReport::statsTable() const {
     return out + "</table>\n";
 }
 
+std::string campaignReport::seedsTable() const {
+    std::string rows;
+    for (const campaignMerge::cableFigures& c : m_merge.cables())
+        for (const campaignMerge::groupFigures& g : c.groups) {
+            if (g.seedRows.empty()) continue;
+            const campaignFigures::seedRow& r = g.seedRows.back();
+            rows += row({esc(c.name), esc(g.group), std::to_string(r.seeds), num(r.interval.mpm), num(r.interval.low),
+                         num(r.interval.high), num(r.halfWidth()), num(c.arcLength[g.seedPoint])});
+        }
+    if (rows.empty()) return "";
+    return "<h2>Seeds</h2>\n<p>The Gumbel MPM of each condition with all its seeds and its bootstrap interval, at the "
+           "point of the line where the MPM is largest; the half width, (high - low) / (2 MPM), shows how far more "
+           "seeds could still move it. Each condition's rows for fewer seeds are in &lt;line&gt;_seeds_&lt;condition&gt;.dat."
+           "</p>\n<table id=\"seedsTable\">\n" +
+           head({"line", "condition", "seeds", "MPM [N]", "low [N]", "high [N]", "half width", "s [m]"}) + rows +
+           "</table>\n";
+}
+
 std::string campaignReport::casesTable() const {
     std::string out = "<h2>Cases</h2>\n<table id=\"casesTable\">\n" + head({"case", "condition", "hours per year"});
     for (const campaignCase& c : m_file.cases()) out += row({esc(c.name), esc(c.group), num(c.hours)});
@@ -160,7 +179,7 @@ std::string campaignReport::html() const {
                       esc(name) + "</title>\n<style>" + style + "</style>\n</head>\n<body>\n<h1>Campaign " + esc(name) +
                       "</h1>\n" + m_firstSection + "<p>" + std::to_string(m_file.cases().size()) + " cases in " +
                       std::to_string(m_file.groups().size()) + " conditions.</p>\n";
-    out += tensionTable() + lifeTable() + extremesTable() + statsTable();
+    out += tensionTable() + lifeTable() + extremesTable() + seedsTable() + statsTable();
     out += "<h2>Graphs</h2>\n";
     const campaignGraph graphs = graphsOf(m_file);
     int graph = 0;
@@ -168,6 +187,8 @@ std::string campaignReport::html() const {
         out += inlineSvg(graphs.envelope(c), ++graph);
         if (m_merge.hasFatigue()) out += inlineSvg(graphs.life(c), ++graph);
         if (m_merge.hasStats()) out += inlineSvg(graphs.stats(c), ++graph);
+        for (const campaignMerge::groupFigures& g : c.groups)
+            if (!g.seedRows.empty()) out += inlineSvg(seedsGraph(c, g).svg(), ++graph);
     }
     return out + casesTable() + "</body>\n</html>\n";
 }
@@ -178,6 +199,9 @@ void campaignReport::writeAll(const std::string& folder) const {
         outputFile::writeText(folder + "/" + c.name + "_envelope.svg", graphs.envelope(c));
         if (m_merge.hasFatigue()) outputFile::writeText(folder + "/" + c.name + "_life.svg", graphs.life(c));
         if (m_merge.hasStats()) outputFile::writeText(folder + "/" + c.name + "_stats.svg", graphs.stats(c));
+        for (const campaignMerge::groupFigures& g : c.groups)
+            if (!g.seedRows.empty())
+                outputFile::writeText(folder + "/" + c.name + "_seeds_" + g.group + ".svg", seedsGraph(c, g).svg());
     }
     outputFile::writeText(folder + "/report.html", html());
 }

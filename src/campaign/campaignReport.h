@@ -3,7 +3,8 @@
 // with per line the largest tension and its case, point and time, the
 // shortest fatigue life with its point and top case, the most probable
 // maximum of every condition, with -stats the short-term most probable
-// maximum of every condition, the cases and every graph.
+// maximum of every condition, with -confidence how the Gumbel MPM settled
+// over the seeds, the cases and every graph.
 #pragma once
 
 #include <string>
@@ -28,6 +29,8 @@ private:
     std::string lifeTable() const;
     std::string extremesTable() const;
     std::string statsTable() const;
+    // With -confidence: each group's last row of its seed convergence.
+    std::string seedsTable() const;
     std::string casesTable() const;
 
     const campaignFile& m_file;
