@@ -13,7 +13,11 @@
 //   text: a parse-only floor that reads the modal records and converts every
 //   number, nothing else,
 //   -clean on a restarted copy, against copying that copy's files over an
-//   earlier copy (both replace every file).
+//   earlier copy (both replace every file),
+//   -stats -confidence 0.9 (1000 bootstrap resamples at each line's ends and
+//   governing point) against -stats, on a three-hour record of two lines at
+//   0.5 s whose tension crosses its mean about every 8 s (some 1,300 peaks a
+//   point).
 // The text / binary ratios of -range and -print come from the same rounds.
 // The commands run in rounds, one run of each per round. Prints the median
 // wall time and the peak resident memory of each, and for each target the
@@ -21,14 +25,16 @@
 // when a target is missed or a command fails. After the rounds, -vtk and
 // -xdmf run once more each and the files and bytes they leave are reported. --smoke runs a small folder
 // once and only checks that every command runs within the memory bound.
-// --form measures one form only; --keep leaves the folders in DIR.
+// --form measures one form only; --keep leaves the folders in DIR;
+// --extremes measures -stats -confidence against -stats only.
 //
-// Usage: bench_post [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep]
+// Usage: bench_post [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep] [--extremes]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -68,6 +74,9 @@ constexpr double xdmfTarget = 1.0;        // -xdmf against -vtk on the same time
 constexpr double oneWalkTarget = 1.15;    // -range -fatigue (one walk) against -range alone
 constexpr double threeInOneWalkTarget = 1.3;  // -range -fatigue -stats (one walk) against -range alone
 constexpr double spectralTarget = 1.5;        // -fatigue -spectral (one walk) against -fatigue alone, long record
+constexpr double confidenceTarget = 2.5;      // -stats -confidence 0.9 against -stats, three hours at 0.5 s
+constexpr int extremesTimes = 21600;          // three hours at 0.5 s
+constexpr double extremesStep = 0.5;
 
 struct options {
     int times = 5000;
@@ -75,6 +84,7 @@ struct options {
     std::string dir = "/tmp/kelva_postbench";
     bool smoke = false;
     bool keep = false;
+    bool extremesOnly = false;
     std::vector<bool> forms = {true, false};  // binary, text
 };
 
@@ -93,10 +103,12 @@ options parse(int argc, char** argv) {
             o.smoke = true;
         else if (a == "--keep")
             o.keep = true;
+        else if (a == "--extremes")
+            o.extremesOnly = true;
         else if (a == "--form" && hasValue && (std::string(argv[i + 1]) == "binary" || std::string(argv[i + 1]) == "text"))
             o.forms = {std::string(argv[++i]) == "binary"};
         else {
-            std::fprintf(stderr, "usage: %s [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep]\n",
+            std::fprintf(stderr, "usage: %s [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep] [--extremes]\n",
                          argv[0]);
             std::exit(2);
         }
@@ -112,24 +124,18 @@ options parse(int argc, char** argv) {
 
 // ---- the results folder ----
 
-// Four straight lines from seabed anchors to one fairlead, stretched and
-// moving differently at every record, with a small ripple on every modal
-// coefficient so that no stored or printed value is a round number.
-resultsFolder benchFolder(const std::string& path, int times, bool binary) {
-    resultsFolder f;
-    f.folder = path;
-    f.binary = binary;
-    f.times.clear();
-    for (int k = 0; k < times; ++k) f.times.push_back(timeStep * k);
-    const double anchors[cableCount][3] = {{-400, 0, -100}, {400, 0, -100}, {0, -400, -100}, {0, 400, -100}};
+// Straight lines from seabed anchors to one fairlead at vertex 2 (the
+// first anchor vertex 1, the others 3, 4, ...): their cables and vertices
+// into f, and the lines, unstretched.
+std::vector<straightLine> anchoredLines(resultsFolder& f, const std::vector<std::array<double, 3>>& anchors) {
     const double fairlead[3] = {0, 0, -5};
     f.vertexLocations = {2, fairlead[0], fairlead[1], fairlead[2]};
     std::vector<straightLine> lines;
     f.cables.clear();
-    for (int c = 0; c < cableCount; ++c) {
+    for (std::size_t c = 0; c < anchors.size(); ++c) {
         storedCable cable;
         cable.name = "cable" + std::to_string(c + 1);
-        cable.startVertex = c == 0 ? 1 : c + 2;
+        cable.startVertex = c == 0 ? 1 : static_cast<int>(c) + 2;
         cable.endVertex = 2;
         cable.gamma0 = 100.0;
         cable.EA = 5e8;
@@ -151,6 +157,20 @@ resultsFolder benchFolder(const std::string& path, int times, bool binary) {
                                      {0.0, 0.0, 0.0},
                                      cable.length});
     }
+    return lines;
+}
+
+// Four straight lines from seabed anchors to one fairlead, stretched and
+// moving differently at every record, with a small ripple on every modal
+// coefficient so that no stored or printed value is a round number.
+resultsFolder benchFolder(const std::string& path, int times, bool binary) {
+    resultsFolder f;
+    f.folder = path;
+    f.binary = binary;
+    f.times.clear();
+    for (int k = 0; k < times; ++k) f.times.push_back(timeStep * k);
+    const std::vector<straightLine> lines =
+        anchoredLines(f, {{{-400, 0, -100}}, {{400, 0, -100}}, {{0, -400, -100}}, {{0, 400, -100}}});
     f.extraKeys =
         "gravity = 9.81\nwaterDensity = 1025\nwaterLevel = 0\n"
         "ground.type = springDampGround\nground.level = -100\nground.stiffness = 1e6\n"
@@ -484,6 +504,58 @@ void judge(const std::vector<figure>& figures, verdicts& v) {
     v.report("-vtk text / binary", textOverBinary("-vtk"));
 }
 
+// Two lines from anchors to one fairlead under an irregular sea: the strain
+// is a sum of five harmonics between 0.09 and 0.16 Hz of incommensurate
+// phases, so the tension crosses its mean about every 8 s with peaks of
+// irregular heights.
+resultsFolder extremesFolder(const std::string& path, int times) {
+    resultsFolder f;
+    f.folder = path;
+    f.binary = true;
+    for (int k = 0; k < times; ++k) f.times.push_back(extremesStep * k);
+    const std::vector<straightLine> lines = anchoredLines(f, {{{-400, 0, -100}}, {{400, 0, -100}}});
+    f.extraKeys =
+        "gravity = 9.81\nwaterDensity = 1025\nwaterLevel = 0\n"
+        "ground.type = springDampGround\nground.level = -100\nground.stiffness = 1e6\n"
+        "bc1.mode = fixed\nbc1.vertex = 1\nbc3.mode = fixed\nbc3.vertex = 3\n"
+        "bc2.mode = sine\nbc2.vertex = 2\nbc2.amplitude = [5 0 2]\nbc2.frequency = 0.05\n";
+    const resultsFolder shape = f;
+    f.modal = [shape, lines](int cable, int record, double time) {
+        std::vector<straightLine> moved = lines;
+        straightLine& line = moved[cable];
+        const double frequencies[] = {0.09, 0.105, 0.12, 0.137, 0.16};
+        line.strain = 0.002;
+        for (int i = 0; i < 5; ++i)
+            line.strain += 2e-4 * std::sin(2.0 * 3.141592653589793 * frequencies[i] * time + 1.7 * i * (i + cable + 1));
+        std::vector<double> values = straightLines(shape, moved)(cable, record, time);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] += 1e-5 * std::sin(0.7 * static_cast<double>(i) + 0.3 * record + cable);
+        return values;
+    };
+    return f;
+}
+
+void benchConfidence(const options& o, const std::string& log, verdicts& v) {
+    const int times = o.smoke ? 2000 : extremesTimes;
+    resultsFolder folder = extremesFolder(o.dir + "/extremes", times);
+    fs::create_directories(folder.folder);
+    writeResults(folder);
+    const std::string exe = KELVA_EXE;
+    const commandList commands = {
+        {"-stats", [&] { return runProcess({exe, folder.folder, "-stats"}, log); }},
+        {"-stats -confidence 0.9", [&] { return runProcess({exe, folder.folder, "-stats", "-confidence", "0.9"}, log); }},
+    };
+    const std::vector<figure> figures =
+        measureRounds(o.repeat, commands, [&] { fs::remove_all(folder.folder + "/processed"); });
+    std::printf("Two lines, %d stored times at %.1f s:\n", times, extremesStep);
+    for (const figure& f : figures) {
+        printFigure(f);
+        v.memory(f);
+    }
+    v.ratio("-stats -confidence 0.9 / -stats", pairedRatio(figures[1], figures[0]), confidenceTarget);
+    if (!o.keep) fs::remove_all(folder.folder);
+}
+
 void benchClean(const options& o, const resultsFolder& folder, const std::string& form, const std::string& log,
                 verdicts& v) {
     const int records = static_cast<int>(folder.times.size());
@@ -529,7 +601,7 @@ int main(int argc, char** argv) {
     // both and the text / binary ratios come from the same round.
     std::vector<resultsFolder> folders;
     commandList commands;
-    for (const bool binary : o.forms) {
+    for (const bool binary : o.extremesOnly ? std::vector<bool>{} : o.forms) {
         const std::string form = binary ? "binary" : "text";
         folders.push_back(benchFolder(o.dir + "/" + form, o.times, binary));
         fs::create_directories(folders.back().folder);
@@ -545,12 +617,15 @@ int main(int argc, char** argv) {
         fs::remove_all(o.dir + "/floor");
     });
     fs::remove_all(o.dir + "/samples");
-    std::printf("Commands on %d stored times:\n", o.times);
-    judge(figures, v);
+    if (!o.extremesOnly) {
+        std::printf("Commands on %d stored times:\n", o.times);
+        judge(figures, v);
+    }
     for (const resultsFolder& f : folders) {
         benchClean(o, f, f.binary ? "binary" : "text", log, v);
         if (!o.keep) fs::remove_all(f.folder);
     }
+    benchConfidence(o, log, v);
     std::printf("Peak resident memory bound: %.0f MiB for every command, %.0f MiB more for -spectral.\n", memoryLimitMiB,
                 spectralAllowanceMiB);
     if (!o.keep) fs::remove_all(o.dir);

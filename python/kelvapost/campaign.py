@@ -15,6 +15,9 @@ PARTIAL_TENSION = ("s[m]", "samples", "nanCount", "Tmean[N]", "sumOfSquares", "T
 PARTIAL_FATIGUE = ("damage", "poweredRanges", "cycles", "maxRange[N]")
 PARTIAL_STATS = ("mean[N]", "std[N]", "MPM[N]", "max[N]")
 PARTIAL_SPECTRAL = ("damageNB", "damageDirlik")
+# The fit behind each point's MPM: the model's location, scale and shape, what
+# its quantiles are added to, the number of values fitted and N of the target.
+PARTIAL_FIT = ("fitLocation", "fitScale", "fitShape", "fitOffset[N]", "fitValues", "fitCount")
 # Columns that say where a row comes from, put first in this order.
 LABELS = ("case", "cable", "group")
 
@@ -23,14 +26,16 @@ def read_campaign(folder):
     """{kind: DataFrame} of the campaign output folder.
 
     Merged tables: "envelope" and "fatigue" (<cable>_<kind>.dat) with a column
-    cable; "pooled", "extremes" and "stats" (<cable>_<kind>_<group>.dat) with columns
-    cable and group; "campaign_ends", whose rows name their cable and end;
+    cable; "pooled", "extremes", "seeds" and "stats" (<cable>_<kind>_<group>.dat)
+    with columns cable and group; "campaign_ends", whose rows name their cable and end;
     after -check, "check", the design check (a row per line and limit state).
     Per case: "partial", every case's partial results (cases/<case>/partial.txt)
     with columns case and cable, one row per point, the tension statistics as
     -range has them (Tstd divided by the count) and, after -fatigue, the Miner
     damage, sum of n * dT^m, cycles and largest range, and after -stats the
-    mean, std, MPM and max of the short-term statistics, and after -spectral
+    mean, std, MPM and max of the short-term statistics (and, from files that
+    keep it, the fit behind the MPM: a column fit naming the model and the
+    columns of PARTIAL_FIT), and after -spectral
     the narrow-band and Dirlik damage; any table a case folder
     holds (cases/<case>/<cable>_<kind>.dat) under "case_<kind>", with columns
     case and cable, apart from the merged tables of the same name.
@@ -122,10 +127,15 @@ def _read_partial(path):
     if words[at] == "spectral":
         spectral = words[at + 1]
         at += 2
+    # Files written before the fits were kept have no fit line.
+    fit = None
+    if words[at] == "fit":
+        fit = words[at + 1]
+        at += 2
     cables = words[at + 1]
     at += 2
     names = (PARTIAL_TENSION + (PARTIAL_FATIGUE if fatigue == "1" else ()) + (PARTIAL_STATS if stats == "1" else ())
-             + (PARTIAL_SPECTRAL if spectral == "1" else ()))
+             + (PARTIAL_FIT if fit else ()) + (PARTIAL_SPECTRAL if spectral == "1" else ()))
     rows = []
     for _ in range(int(cables)):
         if words[at] != "cable":
@@ -139,6 +149,8 @@ def _read_partial(path):
     if words[at:] != ["end"]:
         raise ValueError("%s does not end with its closing line" % path)
     df = pd.DataFrame(rows, columns=("cable",) + names)
+    if fit:
+        df.insert(df.columns.get_loc("fitLocation"), "fit", pd.Series([fit] * len(df), dtype=object))
     _tension_as_range(df)
     df.attrs.update({"kind": "partial", "path": str(path), "header": lines[2:2 + fingerprint],
                      "times": int(count), "firstTime": float.fromhex(first), "lastTime": float.fromhex(last)})

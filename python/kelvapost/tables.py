@@ -7,7 +7,9 @@ tab-separated fields. They come in three forms:
   (<cable>_range.dat, <cable>_fatigue.dat, the campaign's merged tables);
   tables of cable ends name two more columns in a trailing "% cable end" and
   end every row with "% <cable> start" or "% <cable> end" (ends.dat,
-  fatigue_ends.dat, campaign_ends.dat);
+  fatigue_ends.dat, campaign_ends.dat); confidence.dat names one more, row,
+  in a trailing "% row" and ends every row with "% start", "% end" or
+  "% governing";
 - one plain line of column names (VTK/timeOfIndex.txt: "time", "index");
 - no header at all: the nodal tables of -print and outputTime.dat, one row
   per output time, the time first. Their columns are named from the layout
@@ -31,9 +33,9 @@ VECTOR_TABLES = ("tension", "position", "velocity", "tangent")
 # component is its vertical, z in the VTK and XDMF output.
 COMPONENTS = {1: ("x",), 2: ("x", "z"), 3: ("x", "y", "z")}
 # Columns that hold case names, kept as text: a case may be named "1" or "NA".
-NAME_COLUMNS = frozenset(("caseTmax", "caseTmin", "topCase", "case", "group", "cable", "end"))
+NAME_COLUMNS = frozenset(("caseTmax", "caseTmin", "topCase", "case", "group", "cable", "end", "fit", "row"))
 # Columns of counts and numbers of things, read as integers where every row has one.
-INTEGER_COLUMNS = frozenset(("vertex", "index", "samples", "seeds"))
+INTEGER_COLUMNS = frozenset(("vertex", "index", "samples", "seeds", "peaks", "excesses", "point", "resamples"))
 
 
 def read_table(path):

@@ -5,11 +5,14 @@
 
 #include "campaign/campaignFile.h"
 #include "input/printer.h"
+#include "statistics/bootstrapStream.h"
 #include "statistics/pooledStatistics.h"
 
 namespace kelva {
 
-campaignMerge::campaignMerge(const campaignFile& file, const std::vector<casePartial>& partials) : m_file(file) {
+campaignMerge::campaignMerge(const campaignFile& file, const std::vector<casePartial>& partials,
+                             std::optional<double> confidence, int resamples)
+    : m_file(file), m_resamples(resamples) {
     m_hasFatigue = !partials.empty() && std::all_of(partials.begin(), partials.end(),
                                                     [](const casePartial& p) { return p.hasFatigue; });
     m_hasStats = !partials.empty() &&
@@ -19,6 +22,7 @@ campaignMerge::campaignMerge(const campaignFile& file, const std::vector<casePar
     for (std::size_t k = 0; k < partials.size(); ++k)
         for (const cablePartial& c : partials[k].cables) addCase(static_cast<int>(k), c, partials[k].duration());
     fitGroups(partials);
+    if (confidence) addIntervals(partials, *confidence, resamples);
     averageStats();
 }
 
@@ -69,7 +73,10 @@ void campaignMerge::addCase(int k, const cablePartial& c, double duration) {
     const campaignCase& info = m_file.cases()[k];
     auto group = std::find_if(f.groups.begin(), f.groups.end(), [&](const groupFigures& g) { return g.group == info.group; });
     if (group == f.groups.end()) {
-        f.groups.push_back({info.group, 0, std::vector<rangeStatistics::accumulator>(c.points()), {}, {}});
+        groupFigures g;
+        g.group = info.group;
+        g.pooled.resize(c.points());
+        f.groups.push_back(std::move(g));
         group = f.groups.end() - 1;
         if (m_hasStats) group->stats.resize(c.points());
     }
@@ -122,18 +129,46 @@ void campaignMerge::averageStats() {
             }
 }
 
+std::vector<double> campaignMerge::seedMaxima(const std::vector<casePartial>& partials, const std::string& cable,
+                                              const std::string& group, int j) const {
+    std::vector<double> maxima;
+    for (std::size_t k = 0; k < partials.size(); ++k) {
+        if (m_file.cases()[k].group != group) continue;
+        for (const cablePartial& c : partials[k].cables)
+            if (c.name == cable && c.tension[j].count > 0) maxima.push_back(c.tension[j].maximum);
+    }
+    return maxima;
+}
+
 void campaignMerge::fitGroups(const std::vector<casePartial>& partials) {
-    for (cableFigures& f : m_cables) {
+    for (cableFigures& f : m_cables)
         for (groupFigures& g : f.groups) {
             if (g.cases < 2) continue;
+            for (int j = 0; j < f.points(); ++j) g.extremes.push_back(gumbelFit::ofMaxima(seedMaxima(partials, f.name, g.group, j)));
+        }
+}
+
+// Every point and every row of the seed convergence draws afresh from the
+// seed of its cable and group, so each figure can be drawn again on its own.
+void campaignMerge::addIntervals(const std::vector<casePartial>& partials, double confidence, int resamples) {
+    const std::vector<std::string> groups = m_file.groups();
+    for (std::size_t i = 0; i < m_cables.size(); ++i) {
+        cableFigures& f = m_cables[i];
+        for (groupFigures& g : f.groups) {
+            if (g.extremes.empty()) continue;
+            const int groupIndex = static_cast<int>(std::find(groups.begin(), groups.end(), g.group) - groups.begin());
+            const std::uint64_t seed = bootstrapStream::seedOf(static_cast<int>(i), groupIndex);
             for (int j = 0; j < f.points(); ++j) {
-                std::vector<double> maxima;  // of the group's seeds, in line order
-                for (std::size_t k = 0; k < partials.size(); ++k) {
-                    if (m_file.cases()[k].group != g.group) continue;
-                    for (const cablePartial& c : partials[k].cables)
-                        if (c.name == f.name && c.tension[j].count > 0) maxima.push_back(c.tension[j].maximum);
-                }
-                g.extremes.push_back(gumbelFit::ofMaxima(maxima));
+                g.intervals.push_back(parametricBootstrap::ofGumbel(g.extremes[j], confidence, resamples, seed));
+                if (std::isfinite(g.extremes[j].mpm) && (g.seedPoint < 0 || g.extremes[j].mpm > g.extremes[g.seedPoint].mpm))
+                    g.seedPoint = j;
+            }
+            if (g.seedPoint < 0) continue;
+            const std::vector<double> maxima = seedMaxima(partials, f.name, g.group, g.seedPoint);
+            for (std::size_t k = 2; k <= maxima.size(); ++k) {
+                const std::vector<double> first(maxima.begin(), maxima.begin() + static_cast<std::ptrdiff_t>(k));
+                g.seedRows.push_back({static_cast<int>(k), parametricBootstrap::ofGumbel(gumbelFit::ofMaxima(first),
+                                                                                         confidence, resamples, seed)});
             }
         }
     }

@@ -9,6 +9,7 @@
 // merged over the cases that hold it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,18 @@ public:
 
     // partials holds one entry per case of the file, in its order. Cases that
     // disagree on a cable's number of points end the run with a message.
-    campaignMerge(const campaignFile& file, const std::vector<casePartial>& partials);
+    // With a confidence level, the Gumbel fits get their bootstrap intervals
+    // of `resamples` resamples and the seed convergence, each drawn from the
+    // seed of the cable's place among the merged cables and the group's
+    // place in the file.
+    campaignMerge(const campaignFile& file, const std::vector<casePartial>& partials,
+                  std::optional<double> confidence = std::nullopt, int resamples = 1000);
 
     const std::vector<cableFigures>& cables() const { return m_cables; }
     bool hasFatigue() const { return m_hasFatigue; }
     bool hasStats() const { return m_hasStats; }
     bool hasSpectral() const { return m_hasSpectral; }
+    int resamples() const { return m_resamples; }  // of the bootstrap intervals
     const std::string& caseName(int k) const;
     // D * 3600 * hours / duration: the damage of a year of the case's condition.
     static double annualShare(double damage, double hours, double duration);
@@ -45,6 +52,10 @@ private:
     // (count, arc lengths, end vertices) differ from that case's ends the run.
     cableFigures& cableNamed(const cablePartial& c, int k);
     void fitGroups(const std::vector<casePartial>& partials);
+    // The maxima of the group's seeds at point j of the cable, in line order.
+    std::vector<double> seedMaxima(const std::vector<casePartial>& partials, const std::string& cable,
+                                   const std::string& group, int j) const;
+    void addIntervals(const std::vector<casePartial>& partials, double confidence, int resamples);
     static void addStats(std::vector<campaignFigures::seedAverage>& sums, const cablePartial& c);
     void averageStats();
 
@@ -52,6 +63,7 @@ private:
     bool m_hasFatigue = false;
     bool m_hasStats = false;
     bool m_hasSpectral = false;
+    int m_resamples = 0;
     std::vector<cableFigures> m_cables;
     std::vector<std::vector<double>> m_shares;  // scratch: per cable, the largest share at each point
     std::vector<int> m_firstCase;               // per cable, the first case that holds it

@@ -7,6 +7,8 @@
 #include "campaign/campaignFile.h"
 #include "campaign/campaignTables.h"
 #include "graphs/campaignGraph.h"
+#include "graphs/seedsGraph.h"
+#include "graphs/svgWriter.h"
 #include "output/outputFile.h"
 #include "record/fileDigest.h"
 #include "report/reportPage.h"
@@ -110,7 +112,7 @@ std::string campaignReport::statsTable() const {
                       " s per condition</h2>\n"
                       "<p>Mean over the seeds of each condition of the most probable maximum of the target duration (" +
                       num(m_durations.target) +
-                      " s, -duration) from the Weibull fit of each seed's peaks: the figure the design check uses; "
+                      " s, -duration) from the fit of each seed's peaks (-fit): the figure the design check uses; "
                       "shown at the point of the line where it is largest.</p>\n<table id=\"statsTable\">\n" +
                       head({"line", "condition", "seeds", "MPM of " + num(m_durations.target) + " s [kN]", "mean [kN]",
                             "std [kN]", "max [kN]", "s [m]"});
@@ -128,6 +130,25 @@ std::string campaignReport::statsTable() const {
     return out + "</table>\n";
 }
 
+std::string campaignReport::seedsTable() const {
+    std::string rows;
+    for (const campaignMerge::cableFigures& c : m_merge.cables())
+        for (const campaignMerge::groupFigures& g : c.groups) {
+            if (g.seedRows.empty()) continue;
+            const campaignFigures::seedRow& r = g.seedRows.back();
+            rows += row({esc(c.name), esc(g.group), std::to_string(r.seeds), kN(r.interval.mpm), kN(r.interval.low),
+                         kN(r.interval.high), num(r.halfWidth()), num(c.arcLength[g.seedPoint])});
+        }
+    if (rows.empty()) return "";
+    return "<h2>Seeds</h2>\n<p>The Gumbel MPM of a seed's duration (" + span(m_durations.shortestSeed, m_durations.longestSeed) +
+           ") of each condition with all its seeds and its bootstrap interval, at the "
+           "point of the line where the MPM is largest; the half width, (high - low) / (2 MPM), shows how far more "
+           "seeds could still move it. Each condition's rows for fewer seeds are in &lt;line&gt;_seeds_&lt;condition&gt;.dat."
+           "</p>\n<table id=\"seedsTable\">\n" +
+           head({"line", "condition", "seeds", "MPM of a seed [kN]", "low [kN]", "high [kN]", "half width", "s [m]"}) + rows +
+           "</table>\n";
+}
+
 std::string campaignReport::casesTable() const {
     std::string out = "<h2>Cases</h2>\n<table id=\"casesTable\">\n" + head({"case", "condition", "hours per year"});
     for (const campaignCase& c : m_file.cases()) out += row({esc(c.name), esc(c.group), num(c.hours)});
@@ -142,7 +163,7 @@ std::string campaignReport::html() const {
                                              std::to_string(m_file.groups().size()) + " conditions",
                                          {{name, fileDigest::sha256Of(m_file.path())}}) +
                       m_firstSection;
-    out += tensionTable() + lifeTable() + extremesTable() + statsTable();
+    out += tensionTable() + lifeTable() + extremesTable() + seedsTable() + statsTable();
     out += "<h2>Graphs</h2>\n";
     const campaignGraph graphs = graphsOf(m_file);
     int graph = 0;
@@ -150,6 +171,8 @@ std::string campaignReport::html() const {
         out += reportPage::inlineSvg(graphs.envelope(c), ++graph);
         if (m_merge.hasFatigue()) out += reportPage::inlineSvg(graphs.life(c), ++graph);
         if (m_merge.hasStats()) out += reportPage::inlineSvg(graphs.stats(c), ++graph);
+        for (const campaignMerge::groupFigures& g : c.groups)
+            if (!g.seedRows.empty()) out += reportPage::inlineSvg(seedsGraph(c, g).svg(), ++graph);
     }
     return out + casesTable() + reportPage::close();
 }
@@ -160,6 +183,9 @@ void campaignReport::writeAll(const std::string& folder) const {
         outputFile::writeText(folder + "/" + c.name + "_envelope.svg", graphs.envelope(c));
         if (m_merge.hasFatigue()) outputFile::writeText(folder + "/" + c.name + "_life.svg", graphs.life(c));
         if (m_merge.hasStats()) outputFile::writeText(folder + "/" + c.name + "_stats.svg", graphs.stats(c));
+        for (const campaignMerge::groupFigures& g : c.groups)
+            if (!g.seedRows.empty())
+                outputFile::writeText(folder + "/" + c.name + "_seeds_" + g.group + ".svg", seedsGraph(c, g).svg());
     }
     outputFile::writeText(folder + "/report.html", html());
 }

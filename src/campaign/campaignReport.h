@@ -4,8 +4,9 @@
 // check, then per line the largest tension and its case, point and time, the
 // shortest fatigue life with its point and top case, the most probable
 // maximum of every condition, with -stats the short-term most probable
-// maximum of every condition, each MPM with the duration it is of, the
-// cases and every graph. Tensions in kN, "–" where a value does not apply.
+// maximum of every condition, each MPM with the duration it is of, with
+// -confidence how the Gumbel MPM settled over the seeds, the cases and every
+// graph. Tensions in kN, "–" where a value does not apply.
 #pragma once
 
 #include <string>
@@ -39,6 +40,8 @@ private:
     std::string lifeTable() const;
     std::string extremesTable() const;
     std::string statsTable() const;
+    // With -confidence: each group's last row of its seed convergence.
+    std::string seedsTable() const;
     std::string casesTable() const;
 
     const campaignFile& m_file;

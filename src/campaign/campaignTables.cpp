@@ -90,11 +90,39 @@ std::string campaignTables::pooled(const campaignMerge::cableFigures& c, const c
 std::string campaignTables::extremes(const campaignMerge::cableFigures& c,
                                      const campaignMerge::groupFigures& g) const {
     std::string out = cableHeader(m_file, c, "Gumbel fit by moments of the maxima of the seeds of group " + g.group);
-    out += "% s[m]\tseeds\tmeanMax[N]\tstdMax[N]\tMPM[N]\tbeta[N]\tlargest[N]\n";
+    const bool intervals = !g.intervals.empty();
+    if (intervals)
+        out += "% MPMlow and MPMhigh: parametric bootstrap of the Gumbel fit, " +
+               std::to_string(m_merge.resamples()) + " resamples\n";
+    out += std::string("% s[m]\tseeds\tmeanMax[N]\tstdMax[N]\tMPM[N]\tbeta[N]\tlargest[N]") +
+           (intervals ? "\tMPMlow[N]\tMPMhigh[N]" : "") + "\n";
     for (int j = 0; j < c.points(); ++j) {
         const gumbelFit& e = g.extremes[j];
         out += number(c.arcLength[j]) + "\t" + std::to_string(e.seeds) + "\t" + number(e.meanMax) + "\t" +
-               number(e.stdMax) + "\t" + number(e.mpm) + "\t" + number(e.beta) + "\t" + number(e.largest) + "\n";
+               number(e.stdMax) + "\t" + number(e.mpm) + "\t" + number(e.beta) + "\t" + number(e.largest);
+        if (intervals) {  // piece by piece: g++ 12 at -O3 warns falsely on "\t" + a returned string
+            out += '\t';
+            out += number(g.intervals[j].low);
+            out += '\t';
+            out += number(g.intervals[j].high);
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string campaignTables::seeds(const campaignMerge::cableFigures& c, const campaignMerge::groupFigures& g) const {
+    std::string out = cableHeader(m_file, c, "seed convergence of the Gumbel MPM of group " + g.group);
+    out += "% at s = " + number(c.arcLength[g.seedPoint]) +
+           " m, the point of the largest MPM with all seeds; row j: the first j seeds in campaign-file order\n";
+    out += "% seeds\tMPM[N]\tMPMlow[N]\tMPMhigh[N]\thalfWidth\n";
+    for (const campaignFigures::seedRow& r : g.seedRows) {
+        out += std::to_string(r.seeds);
+        for (const double x : {r.interval.mpm, r.interval.low, r.interval.high, r.halfWidth()}) {
+            out += '\t';
+            out += number(x);
+        }
+        out += "\n";
     }
     return out;
 }
@@ -145,6 +173,7 @@ void campaignTables::writeAll(const std::string& folder) const {
         for (const campaignMerge::groupFigures& g : c.groups) {
             outputFile::writeText(prefix + "_pooled_" + g.group + ".dat", pooled(c, g));
             if (!g.extremes.empty()) outputFile::writeText(prefix + "_extremes_" + g.group + ".dat", extremes(c, g));
+            if (g.seedPoint >= 0) outputFile::writeText(prefix + "_seeds_" + g.group + ".dat", seeds(c, g));
             if (!g.stats.empty()) outputFile::writeText(prefix + "_stats_" + g.group + ".dat", stats(c, g));
         }
     }

@@ -18,7 +18,10 @@ public:
     std::string envelope(const campaignMerge::cableFigures& c) const;
     std::string fatigue(const campaignMerge::cableFigures& c) const;
     std::string pooled(const campaignMerge::cableFigures& c, const campaignMerge::groupFigures& g) const;
+    // With -confidence, the interval of each point's MPM beside it.
     std::string extremes(const campaignMerge::cableFigures& c, const campaignMerge::groupFigures& g) const;
+    // The seed convergence of a group at its governing point (with -confidence).
+    std::string seeds(const campaignMerge::cableFigures& c, const campaignMerge::groupFigures& g) const;
     // The seeds' average short-term figures of a group (with -stats).
     std::string stats(const campaignMerge::cableFigures& c, const campaignMerge::groupFigures& g) const;
     std::string ends() const;

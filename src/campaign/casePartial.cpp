@@ -52,6 +52,7 @@ struct sections {
     bool fatigue = false;
     bool stats = false;
     bool spectral = false;
+    bool fit = false;
 };
 
 void writePoint(std::ostream& out, const cablePartial& c, int j, sections with) {
@@ -66,6 +67,9 @@ void writePoint(std::ostream& out, const cablePartial& c, int j, sections with) 
     if (with.stats) {
         const statsPartial& s = c.stats[j];
         out << ' ' << hex(s.mean) << ' ' << hex(s.std) << ' ' << hex(s.mpm) << ' ' << hex(s.max);
+        if (with.fit)
+            out << ' ' << hex(s.fit.location) << ' ' << hex(s.fit.scale) << ' ' << hex(s.fit.shape) << ' '
+                << hex(s.offset) << ' ' << s.values << ' ' << hex(s.count);
     }
     if (with.spectral) out << ' ' << hex(c.spectral[j].damageNB) << ' ' << hex(c.spectral[j].damageDirlik);
     out << '\n';
@@ -104,6 +108,12 @@ bool readCable(tokens& in, cablePartial& c, sections with) {
             s.std = in.number();
             s.mpm = in.number();
             s.max = in.number();
+            if (with.fit) {
+                s.fit = {in.number(), in.number(), in.number()};
+                s.offset = in.number();
+                s.values = in.integer();
+                s.count = in.number();
+            }
             c.stats.push_back(s);
         }
         if (with.spectral) {
@@ -165,9 +175,11 @@ void casePartial::addFatigue(const std::vector<fatigueStatistics>& fatigue) {
 
 void casePartial::addStats(const std::vector<shortTermStatistics>& stats) {
     hasStats = true;
+    if (!stats.empty()) fit = stats.front().fit().kind;
     for (std::size_t k = 0; k < stats.size() && k < cables.size(); ++k)
         for (const shortTermStatistics::result& r : stats[k].results())
-            cables[k].stats.push_back({r.mean, r.std, r.mpm, r.max});
+            cables[k].stats.push_back({r.mean, r.std, r.mpm, r.max, r.fit.model().parameters(), r.fit.offset(),
+                                       r.fit.values(), r.fit.count()});
 }
 
 void casePartial::addSpectral(const std::vector<densityStatistics>& spectral) {
@@ -181,10 +193,13 @@ std::string casePartial::text() const {
     std::ostringstream out;
     out << magic << "\nfingerprint " << lineCount(fingerprint) << "\n" << fingerprint;
     out << "times " << times << ' ' << hex(firstTime) << ' ' << hex(lastTime) << "\nfatigue " << hasFatigue
-        << "\nstats " << hasStats << "\nspectral " << hasSpectral << "\ncables " << cables.size() << "\n";
+        << "\nstats " << hasStats << "\nspectral " << hasSpectral << "\n";
+    const bool withFit = hasStats && fit;
+    if (withFit) out << "fit " << peakModel::name(*fit) << "\n";
+    out << "cables " << cables.size() << "\n";
     for (const cablePartial& c : cables) {
         out << "cable " << c.name << ' ' << c.startVertex << ' ' << c.endVertex << ' ' << c.points() << "\n";
-        for (int j = 0; j < c.points(); ++j) writePoint(out, c, j, {hasFatigue, hasStats, hasSpectral});
+        for (int j = 0; j < c.points(); ++j) writePoint(out, c, j, {hasFatigue, hasStats, hasSpectral, withFit});
     }
     out << "end\n";
     return out.str();
@@ -214,11 +229,18 @@ std::optional<casePartial> casePartial::read(const std::string& path) {
         p.hasSpectral = t.integer() != 0;
         key = t.word();
     }
+    // Files written before the fits were kept have no fit line.
+    if (key == "fit") {
+        p.fit = peakModel::named(t.word());
+        if (!p.fit || !p.hasStats) t.ok = false;
+        key = t.word();
+    }
     if (key != "cables") t.ok = false;
     const long count = t.integer();
     for (long k = 0; k < count && t.ok; ++k) {
         cablePartial c;
-        if (readCable(t, c, {p.hasFatigue, p.hasStats, p.hasSpectral})) p.cables.push_back(std::move(c));
+        if (readCable(t, c, {p.hasFatigue, p.hasStats, p.hasSpectral, p.fit.has_value()}))
+            p.cables.push_back(std::move(c));
     }
     t.expect("end");
     if (!t.ok) return std::nullopt;

@@ -1,7 +1,9 @@
 // The mergeable partial results of one case: per cable and point the running
 // tension statistics (count, mean, sum of squared deviations, extremes and
 // their times), with fatigue the cycle sums and the damage, with -stats the
-// mean, std, most probable maximum and maximum, with -spectral the
+// mean, std, most probable maximum and maximum with the fit behind the MPM
+// (the model's parameters, its offset, the number of values fitted and N,
+// all a bootstrap or the case distribution needs), with -spectral the
 // narrow-band and Dirlik damage, plus the run's times. Stored as text with every double in hexadecimal floating
 // form, so that reading gives back exactly the bits that were written; the
 // file starts with the fingerprint it was made under and ends with a closing
@@ -9,10 +11,12 @@
 // leaves a file that reads as complete.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "statistics/extremeEstimate.h"
 #include "statistics/rangeStatistics.h"
 
 namespace kelva {
@@ -22,11 +26,19 @@ class shortTermStatistics;
 class densityStatistics;
 
 // The figures of one point's short-term statistics a campaign merges.
+// Files written before the fits were kept read with NaN parameters.
 struct statsPartial {
     double mean = 0.0;  // N
     double std = 0.0;   // N
     double mpm = 0.0;   // N, most probable maximum of the target duration
     double max = 0.0;   // N
+    peakParameters fit{std::nan(""), std::nan(""), std::nan("")};
+    double offset = std::nan("");  // N, what the fit's quantiles are added to
+    long values = 0;               // peaks (or excesses) fitted
+    double count = std::nan("");   // N_D (or N_u): values in the target duration
+
+    // The point's estimate made again, for the case's fit kind.
+    extremeEstimate estimate(fitKind kind) const { return extremeEstimate(kind, fit, offset, values, count); }
 };
 
 struct fatiguePartial {
@@ -62,6 +74,7 @@ struct casePartial {
     bool hasFatigue = false;
     bool hasStats = false;
     bool hasSpectral = false;
+    std::optional<fitKind> fit;  // with -stats: the model of every point's MPM
     std::vector<cablePartial> cables;
 
     double duration() const { return lastTime - firstTime; }

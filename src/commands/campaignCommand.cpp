@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,10 @@ public:
           m_design(designOf(options, m_file)), m_options(caseOptions(options)) {
         for (const std::string& o : m_options) m_optionText += " " + o;
         m_optionText += caseFingerprint::namedFiles(m_options);
+        // Every case is fitted alike; the fit is named even when it is the default.
+        std::ostringstream fit;
+        fit << "\nfit " << peakModel::name(options.extremes.fit.kind) << " threshold " << options.extremes.fit.threshold;
+        m_optionText += fit.str();
     }
 
     int computeCase(int k, bool force) const {
@@ -155,7 +160,7 @@ public:
         if (!missing.empty())
             printer::fatalMessage("FATAL ERROR: The campaign cannot be merged; partial results are not ready for:" +
                                   missing + "\nRun them with -campaign (or -case K). Exiting kelvaPost.x");
-        const campaignMerge merged(m_file, partials);
+        const campaignMerge merged(m_file, partials, m_run.extremes.confidence, m_run.extremes.resamples);
         std::vector<std::string> cableNames;
         for (const campaignMerge::cableFigures& c : merged.cables()) cableNames.push_back(c.name);
         m_file.checkGroupNames(cableNames);

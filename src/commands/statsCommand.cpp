@@ -7,19 +7,29 @@
 #include "cable/cable.h"
 #include "campaign/casePartial.h"
 #include "commands/statisticsFiles.h"
+#include "graphs/fitGraph.h"
 #include "graphs/statsGraph.h"
 #include "input/printer.h"
 #include "options/runOptions.h"
+#include "output/outputFile.h"
+#include "statistics/mpmConfidence.h"
 #include "system/mooringSystem.h"
 
 namespace kelva {
 
-statsCommand::statsCommand(const mooringSystem& system, double targetDuration) : m_duration(targetDuration) {
-    for (const cable* c : system.cables()) m_cables.emplace_back(*c, targetDuration);
+namespace {
+
+const char* fitWord(fitKind kind) { return kind == fitKind::weibull ? "Weibull" : peakModel::name(kind); }
+
+}  // namespace
+
+statsCommand::statsCommand(const mooringSystem& system, double targetDuration, const fitOptions& extremes)
+    : m_duration(targetDuration), m_extremes(extremes) {
+    for (const cable* c : system.cables()) m_cables.emplace_back(*c, targetDuration, extremes.fit);
 }
 
 std::unique_ptr<walkConsumer> statsCommand::make(mooringSystem& system, const runOptions& options) {
-    return std::make_unique<statsCommand>(system, options.duration);
+    return std::make_unique<statsCommand>(system, options.duration, options.extremes);
 }
 
 int statsCommand::add(double time, mooringSystem& /*system*/, const std::vector<std::vector<double>>& tensions) {
@@ -49,13 +59,23 @@ void statsCommand::write(const std::string& folder, int count) const {
         return;
     }
     statisticsFiles::write<statsGraph>(folder, "stats_ends.dat", "_stats", m_cables);
+    for (const shortTermStatistics& s : m_cables) fitGraph(s).write(folder + "/" + s.cableName() + "_fit.svg");
     for (const shortTermStatistics& s : m_cables)
         if (s.fewestPeaks() < shortTermStatistics::fewPeaks)
             std::cout << "WARNING: Cable " << s.cableName() << " has only " << s.fewestPeaks()
                       << " peaks at a point (fewer than " << shortTermStatistics::fewPeaks
-                      << "); its Weibull fit and extremes rest on too little to be trusted." << std::endl;
+                      << "); its " << fitWord(s.fit().kind) << " fit and extremes rest on too little to be trusted."
+                      << std::endl;
     std::cout << "Printed short-term statistics over " << count << " output times of all cables in folder "
               << folder << std::endl;
+    if (m_extremes.confidence) writeConfidence(folder);
+}
+
+void statsCommand::writeConfidence(const std::string& folder) const {
+    const mpmConfidence confidence(m_cables, *m_extremes.confidence, m_extremes.resamples);
+    outputFile::writeText(folder + "/confidence.dat", confidence.table());
+    std::cout << "Printed the " << *m_extremes.confidence << "-level intervals of the MPM of "
+              << m_extremes.resamples << " bootstrap resamples in " << folder << "/confidence.dat" << std::endl;
 }
 
 void statsCommand::addTo(casePartial& partial) const { partial.addStats(m_cables); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "input/printer.h"
 #include "options/argumentList.h"
 #include "options/numberText.h"
 
@@ -31,6 +32,10 @@ const std::vector<optionSpelling>& runOptions::shaping() {
         {"-area", "", "A", "nominal area in m^2 for -fatigue; '<cable>=A' for one cable", true},
         {"-eqFrequency", "", "F", "frequency in Hz of the damage-equivalent load's cycles (default 1)"},
         {"-duration", "", "SECONDS", "target duration in s of the -stats and -check extreme estimates (default 10800)"},
+        {"-fit", "", "MODEL", "extremes of -stats and -check: weibull (default), weibull3 or gpd"},
+        {"-threshold", "", "F", "-fit gpd: threshold at the maxima's mean + F standard deviations (default 1.4)"},
+        {"-confidence", "", "C", "-stats: C-level bootstrap interval of the MPM (0 < C < 1) at each line's ends and governing point"},
+        {"-bootstrap", "", "B", "resamples of -confidence's bootstrap, at least 100 (default 1000)"},
         {"-strict", "", "", "-check: end with exit code 3 when a line fails the design check"},
         {"-segment", "", "SAMPLES", "Welch segment length of -spectral: even, at least 16 (default 4096)"},
         {"-split", "", "HZ", "-spectral: frequency in Hz between the low- and wave-frequency standard deviations"},
@@ -69,12 +74,18 @@ runOptions runOptions::parse(int argc, char** argv, const std::vector<optionSpel
     o.variables = args.value("-var");
     o.fatigue = fatigueOptions::read(args);
     if (const auto d = args.value("-duration")) o.duration = numberText::positive("-duration", *d, "s");
+    o.extremes = fitOptions::read(args);
     if (const auto s = args.value("-segment")) o.segment = segmentLength(*s);
     if (const auto f = args.value("-split")) o.split = numberText::positive("-split", *f, "Hz");
     if (const auto j = args.value("-j")) o.jobs = numberText::wholeFrom("-j", *j, 1);
     if (const auto k = args.value("-case")) o.caseIndex = numberText::wholeFrom("-case", *k, 0);
     o.strict = args.has("-strict");
     o.merge = args.has("-merge");
+    // An interval asked for where no MPM is worked out would silently be missing.
+    if (o.extremes.confidence && !o.asks("-stats") && !o.asks("-check") && !o.asks("-campaign") && !o.merge &&
+        !o.caseIndex)
+        printer::fatalMessage("FATAL ERROR: -confidence gives intervals of the MPM of -stats, -check or a campaign; "
+                              "add one of them. Exiting kelvaPost.x");
     o.force = args.has("-force");
     return o;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "options/fatigueOptions.h"
+#include "options/fitOptions.h"
 #include "options/optionSpelling.h"
 #include "options/timeSelection.h"
 
@@ -36,6 +37,7 @@ public:
     std::optional<std::string> variables;  // the list given with -var
     fatigueOptions fatigue;
     double duration = 10800.0;  // -duration: the target duration of the -stats extremes, s
+    fitOptions extremes;        // -fit, -threshold, -confidence, -bootstrap
     bool strict = false;        // -strict: a failing design check ends the run with exit code 3
     int segment = 4096;            // -segment: the Welch segment length of -spectral, samples
     std::optional<double> split;   // -split: the frequency between low- and wave-frequency parts of -spectral, Hz

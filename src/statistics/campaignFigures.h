@@ -2,8 +2,9 @@
 // campaign's merge makes them and its tables and graphs show them: per point
 // the tension envelope with the case and time of each extreme, the annual
 // fatigue damage and its top contributor, and per group of cases the pooled
-// tension statistics, the Gumbel fit of the seeds' maxima and the seeds'
-// average short-term figures. Cases are
+// tension statistics, the Gumbel fit of the seeds' maxima with its bootstrap
+// interval and the seed convergence, and the seeds' average short-term
+// figures. Cases are
 // named by their index in the campaign file.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "statistics/gumbelFit.h"
+#include "statistics/parametricBootstrap.h"
 #include "statistics/rangeStatistics.h"
 
 namespace kelva {
@@ -33,12 +35,27 @@ struct campaignFigures {
         double max = 0.0;
     };
 
+    // The Gumbel fit of the first `seeds` seeds (in campaign-file order) at
+    // the group's governing point, with its bootstrap interval.
+    struct seedRow {
+        int seeds = 0;
+        mpmInterval interval;
+        // (MPMhigh - MPMlow) / (2 MPM)
+        double halfWidth() const { return (interval.high - interval.low) / (2.0 * interval.mpm); }
+    };
+
     struct groupFigures {
         std::string group;
         int cases = 0;                                     // holding the cable
         std::vector<rangeStatistics::accumulator> pooled;  // per point
         std::vector<gumbelFit> extremes;                   // per point; empty for a single case
         std::vector<seedAverage> stats;                    // per point; empty without -stats
+        // With -confidence, for groups of at least two seeds: per point the
+        // interval of the Gumbel MPM, and the seed convergence at the point
+        // of the largest Gumbel MPM (-1: none), one row per j = 2 ... k seeds.
+        std::vector<mpmInterval> intervals;
+        int seedPoint = -1;
+        std::vector<seedRow> seedRows;
     };
 
     struct cableFigures {

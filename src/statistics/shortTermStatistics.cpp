@@ -7,38 +7,26 @@
 
 #include "cable/cable.h"
 #include "statistics/levelCrossings.h"
-#include "statistics/weibullFit.h"
 
 namespace kelva {
 
 namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
-// The most probable largest of many Weibull peaks is close to the quantile
-// at 1/e of their largest.
-const double mostProbableQuantile = std::exp(-1.0);
-constexpr double q90Quantile = 0.9;
 
-constexpr const char* columns =
-    "mean[N]\tstd[N]\tskewness\tkurtosis\tmin[N]\tmax[N]\tTz[s]\tpeaks\tweibullShape\tweibullScale[N]\tMPM[N]"
-    "\tq90[N]";
-
-void writeTarget(std::ostream& out, double targetDuration) {
-    out << "; target duration " << targetDuration << " s (MPM and q90: mean + the 1/e and 0.9 quantiles of the "
-        << "largest peak in it)";
-}
+constexpr const char* momentColumns = "mean[N]\tstd[N]\tskewness\tkurtosis\tmin[N]\tmax[N]\tTz[s]\tpeaks";
 
 }  // namespace
 
 shortTermStatistics::shortTermStatistics(std::string cableName, std::vector<double> arcLength, int startVertex,
-                                         int endVertex, double targetDuration)
+                                         int endVertex, double targetDuration, fitSettings fit)
     : cablePoints(std::move(cableName), std::move(arcLength), startVertex, endVertex),
-      m_targetDuration(targetDuration) {
+      m_targetDuration(targetDuration), m_fit(fit) {
     sizeToPoints();
 }
 
-shortTermStatistics::shortTermStatistics(const cable& c, double targetDuration)
-    : cablePoints(c), m_targetDuration(targetDuration) {
+shortTermStatistics::shortTermStatistics(const cable& c, double targetDuration, fitSettings fit)
+    : cablePoints(c), m_targetDuration(targetDuration), m_fit(fit) {
     sizeToPoints();
 }
 
@@ -73,6 +61,16 @@ long shortTermStatistics::add(double time, cable& c) {
 
 shortTermStatistics::result shortTermStatistics::at(int j) const { return results()[j]; }
 
+// The series only rises or falls between reversals: its reversals cross the
+// mean where it does and hold its maxima.
+std::vector<double> shortTermStatistics::peaksOf(int j, double mean, long& upCrossings) const {
+    const point& p = m_points[j];
+    levelCrossings crossings(mean);
+    for (std::size_t i = 0; i < p.reversals.size(); ++i) crossings.add(p.reversals[i]);
+    upCrossings = crossings.upCrossings();
+    return crossings.peaks();
+}
+
 shortTermStatistics::result shortTermStatistics::figuresOf(int j) const {
     const point& p = m_points[j];
     const streamingMoments& m = p.moments;
@@ -83,20 +81,32 @@ shortTermStatistics::result shortTermStatistics::figuresOf(int j) const {
     r.kurtosis = m.kurtosis();
     r.min = m.minimum();
     r.max = m.maximum();
-    // The series only rises or falls between reversals: its reversals cross
-    // the mean where it does and hold its maxima.
-    levelCrossings crossings(r.mean);
-    for (std::size_t i = 0; i < p.reversals.size(); ++i) crossings.add(p.reversals[i]);
-    const long u = crossings.upCrossings();
-    r.tz = u > 0 ? (p.lastTime - p.firstTime) / static_cast<double>(u) : notANumber;
-    r.peaks = static_cast<long>(crossings.peaks().size());
-    const weibullFit fit(crossings.peaks());
-    r.shape = fit.shape();
-    r.scale = fit.scale();
-    const double peaksInTarget = m_targetDuration / r.tz;
-    r.mpm = r.mean + fit.largestQuantile(mostProbableQuantile, peaksInTarget);
-    r.q90 = r.mean + fit.largestQuantile(q90Quantile, peaksInTarget);
+    long u = 0;
+    const std::vector<double> peaks = peaksOf(j, r.mean, u);
+    const double span = p.lastTime - p.firstTime;
+    r.tz = u > 0 ? span / static_cast<double>(u) : notANumber;
+    r.peaks = static_cast<long>(peaks.size());
+    r.fit = extremeEstimate::of(m_fit.kind, extremeEstimate::sampleOf(m_fit, peaks, r.mean, r.tz, span, m_targetDuration));
+    r.mpm = r.fit.mpm();
+    r.q90 = r.fit.q90();
     return r;
+}
+
+extremeEstimate::sample shortTermStatistics::sampleAt(int j) const {
+    const double mean = at(j).mean;
+    long u = 0;
+    const std::vector<double> peaks = peaksOf(j, mean, u);
+    const point& p = m_points[j];
+    return extremeEstimate::sampleOf(m_fit, peaks, mean, at(j).tz, p.lastTime - p.firstTime, m_targetDuration);
+}
+
+int shortTermStatistics::governingPoint() const {
+    int governing = -1;
+    for (int j = 0; j < points(); ++j) {
+        const double mpm = at(j).mpm;
+        if (std::isfinite(mpm) && (governing < 0 || mpm > at(governing).mpm)) governing = j;
+    }
+    return governing;
 }
 
 const std::vector<shortTermStatistics::result>& shortTermStatistics::results() const {
@@ -130,7 +140,7 @@ void shortTermStatistics::undefinedCounts::count(const result& r, long nanValues
     values += nanValues;
     if (std::isnan(r.skewness)) ++variance;
     if (std::isnan(r.tz)) ++tz;
-    if (std::isnan(r.shape)) ++fit;
+    if (!r.fit.valid()) ++fit;
 }
 
 // The peak count is written whole: it is a count, not a measurement.
@@ -140,18 +150,27 @@ void shortTermStatistics::writeResult(std::ostream& out, const result& r) {
         writeNumber(out, x);
     }
     out << "\t" << r.peaks;
-    for (const double x : {r.shape, r.scale, r.mpm, r.q90}) {
+    r.fit.writeColumns(out, &writeNumber);
+    for (const double x : {r.mpm, r.q90}) {
         out << "\t";
         writeNumber(out, x);
     }
 }
 
-void shortTermStatistics::writeUndefined(std::ostream& out, const undefinedCounts& counts, const char* what) {
+void shortTermStatistics::writeUndefined(std::ostream& out, const undefinedCounts& counts, const char* what,
+                                         fitKind kind) {
     out << "; NaN values left out: " << counts.values << "; " << what
         << " with NaN skewness and kurtosis (zero variance or no value): " << counts.variance
-        << ", with NaN Tz (no up-crossing): " << counts.tz
-        << ", with NaN Weibull fit and extremes (fewer than 2 peaks, lambda2 <= 0 or lambda2 >= lambda1): "
-        << counts.fit << "\n";
+        << ", with NaN Tz (no up-crossing): " << counts.tz << ", " << extremeEstimate::noFitReason(kind)
+        << ": " << counts.fit << "\n";
+}
+
+void shortTermStatistics::writeTarget(std::ostream& out, double targetDuration, const fitSettings& fit) {
+    out << "; target duration " << targetDuration << " s; " << extremeEstimate::description(fit);
+}
+
+std::string shortTermStatistics::columns(fitKind kind) {
+    return std::string(momentColumns) + "\t" + extremeEstimate::columns(kind) + "\tMPM[N]\tq90[N]";
 }
 
 void shortTermStatistics::writeTable(std::ostream& out) const {
@@ -160,9 +179,9 @@ void shortTermStatistics::writeTable(std::ostream& out) const {
     for (int j = 0; j < points(); ++j) counts.count(all[j], m_points[j].nanCount);
     out << "% " << headerName() << ": short-term statistics over ";
     writeRun(out);
-    writeTarget(out, m_targetDuration);
-    writeUndefined(out, counts, "points");
-    out << "% s[m]\t" << columns << "\n";
+    writeTarget(out, m_targetDuration, m_fit);
+    writeUndefined(out, counts, "points", m_fit.kind);
+    out << "% s[m]\t" << columns(m_fit.kind) << "\n";
     for (int j = 0; j < points(); ++j) {
         writeNumber(out, arcLength()[j]);
         writeResult(out, all[j]);
@@ -176,13 +195,15 @@ void shortTermStatistics::writeEndHeader(std::ostream& out, const std::vector<sh
         if (s.points() == 0) continue;
         for (const int j : {0, s.points() - 1}) counts.count(s.at(j), s.m_points[j].nanCount);
     }
+    // Every cable of a run has the same target and fit.
+    const fitSettings fit = cables.empty() ? fitSettings{} : cables.front().m_fit;
     out << "% Short-term statistics at the ends of every cable over ";
     if (!cables.empty()) {
         cables.front().writeRun(out);
-        writeTarget(out, cables.front().m_targetDuration);
+        writeTarget(out, cables.front().m_targetDuration, fit);
     }
-    writeUndefined(out, counts, "ends");
-    out << "% vertex\ts[m]\t" << columns << "\t% cable end\n";
+    writeUndefined(out, counts, "ends", fit.kind);
+    out << "% vertex\ts[m]\t" << columns(fit.kind) << "\t% cable end\n";
 }
 
 void shortTermStatistics::writeEndRows(std::ostream& out) const {

@@ -1,10 +1,10 @@
 // Short-term statistics of one cable over the output times of a run: at every
 // nodal point the mean, standard deviation, skewness, kurtosis, minimum and
 // maximum of the tension magnitude, its mean up-crossing period Tz, the
-// global maxima between up-crossings (peaks above the mean) with the Weibull
-// distribution fitted to them, and from it the most probable maximum (MPM)
-// and the 90 % quantile of the largest peak in a target duration, each added
-// to the mean. The moments stream in fixed memory; since the mean is known
+// global maxima between up-crossings (peaks above the mean) with the model
+// the engineer chose fitted to them (see extremeEstimate), and from it the
+// most probable maximum (MPM) and the 90 % quantile of the largest peak in a
+// target duration. The moments stream in fixed memory; since the mean is known
 // only at the end, each point keeps the reversals of its series (8 bytes
 // each), from which the up-crossings and peaks follow exactly. NaN values are
 // left out of their point's series and counted.
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "statistics/cablePoints.h"
+#include "statistics/extremeEstimate.h"
 #include "statistics/reversalSeries.h"
 #include "statistics/streamingMoments.h"
 
@@ -40,18 +41,18 @@ public:
         double max = 0.0;
         double tz = 0.0;  // mean up-crossing period, s
         long peaks = 0;   // global maxima between successive mean up-crossings
-        double shape = 0.0;
-        double scale = 0.0;  // N
-        double mpm = 0.0;    // mean + most probable largest peak in the target duration, N
-        double q90 = 0.0;    // mean + 90 % quantile of the largest peak in the target duration, N
+        extremeEstimate fit;  // the chosen model's parameters, offset and N
+        double mpm = 0.0;     // most probable largest value in the target duration, N
+        double q90 = 0.0;     // 90 % quantile of the largest value in the target duration, N
     };
 
     // arcLength holds the physical arc-length position of every nodal point;
-    // targetDuration (s, > 0) is the duration the extremes are estimated for.
+    // targetDuration (s, > 0) is the duration the extremes are estimated for,
+    // by the model of `fit`.
     shortTermStatistics(std::string cableName, std::vector<double> arcLength, int startVertex, int endVertex,
-                        double targetDuration);
+                        double targetDuration, fitSettings fit = {});
     // Named, placed and sized after the cable's current mesh.
-    shortTermStatistics(const cable& c, double targetDuration);
+    shortTermStatistics(const cable& c, double targetDuration, fitSettings fit = {});
 
     // One output time: one tension in N per point. Returns the number of NaN values.
     long add(double time, const double* tensions);
@@ -66,6 +67,12 @@ public:
     const std::vector<result>& results() const;
 
     double targetDuration() const { return m_targetDuration; }
+    const fitSettings& fit() const { return m_fit; }
+    // The values the point's model was fitted to (peaks, maxima or excesses),
+    // with its offset and N: for the probability plot.
+    extremeEstimate::sample sampleAt(int point) const;
+    // The point with the largest finite MPM (the first of equals), or -1 without any.
+    int governingPoint() const;
     long nanCount() const;
     // Reversals held by all points of the cable: what the memory grows with.
     std::size_t reversals() const;
@@ -94,21 +101,26 @@ private:
         long values = 0;    // NaN values left out
         long variance = 0;  // NaN skewness and kurtosis
         long tz = 0;        // NaN Tz
-        long fit = 0;       // NaN Weibull fit and extremes
+        long fit = 0;       // NaN fit and extremes
 
         void count(const result& r, long nanValues);
     };
 
     static void writeResult(std::ostream& out, const result& r);
-    static void writeUndefined(std::ostream& out, const undefinedCounts& counts, const char* what);
+    static void writeUndefined(std::ostream& out, const undefinedCounts& counts, const char* what, fitKind kind);
+    static void writeTarget(std::ostream& out, double targetDuration, const fitSettings& fit);
+    static std::string columns(fitKind kind);
 
     void sizeToPoints();
 
     double m_targetDuration;
+    fitSettings m_fit;
     std::vector<point> m_points;
     mutable std::vector<result> m_results;  // empty until asked for after the last add
 
     result figuresOf(int point) const;
+    // The point's peaks less the mean, and its up-crossing count.
+    std::vector<double> peaksOf(int point, double mean, long& upCrossings) const;
 };
 
 }  // namespace kelva

@@ -8,25 +8,39 @@
 
 #include <vector>
 
+#include "statistics/peakModel.h"
+#include "statistics/weibullDistribution.h"
+
 namespace kelva {
 
-class weibullFit {
+class weibullFit : public peakModel {
 public:
     // Fewer than 2 peaks, lambda2 <= 0 or lambda2 >= lambda1 leave the fit
     // invalid: shape, scale and every quantile NaN.
     explicit weibullFit(std::vector<double> peaks);
+    // The fit of peaks with these L-moments (the population's give its exact parameters).
+    static weibullFit fromMoments(double lambda1, double lambda2);
+    static weibullFit withParameters(double shape, double scale);
+    // lambda2 of ascending values, summed over pairs of order statistics
+    // (exactly 0 for equal values); NaN with fewer than 2.
+    static double secondMoment(const std::vector<double>& sorted);
 
-    bool valid() const { return m_valid; }
+    fitKind kind() const override { return fitKind::weibull; }
+    bool valid() const override { return m_valid; }
+    peakParameters parameters() const override { return {0.0, m_scale, m_shape}; }
+    double cdf(double x) const override;
+    double inverse(double v) const override;
+    double largestQuantile(double q, double count) const override;
+
     double lambda1() const { return m_lambda1; }  // mean peak; NaN without peaks
     double lambda2() const { return m_lambda2; }  // NaN with fewer than 2 peaks
     double shape() const { return m_shape; }
     double scale() const { return m_scale; }
 
-    // x with F(x)^count = q, for 0 < q < 1 and count > 0:
-    // scale (-ln(1 - q^(1/count)))^(1/shape).
-    double largestQuantile(double q, double count) const;
-
 private:
+    weibullFit();
+    void fitMoments();
+
     bool m_valid = false;
     double m_lambda1;
     double m_lambda2;

@@ -19,6 +19,8 @@
 
 #include "campaign/campaignCase.h"
 #include "results/folderLock.h"
+#include "statistics/bootstrapStream.h"
+#include "statistics/parametricBootstrap.h"
 
 namespace kelva {
 namespace {
@@ -551,6 +553,83 @@ TEST_F(fiveCases, aKilledRunFinishesTheMissingCasesOnly) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find(" 0 up to date"), std::string::npos) << r.output;
     EXPECT_EQ(merged(), reference);
+}
+
+}  // namespace
+}  // namespace kelva
+
+namespace kelva {
+namespace {
+
+using namespace test;
+namespace fs = std::filesystem;
+
+// Four seeds of g1 reaching 3000, 5000, 4000 and 4500 N, two of g2 reaching
+// 2000 and 2600 N, everywhere along the line: the Gumbel intervals and the
+// seed convergence are those of the bootstrap drawn from the seed of cable 0
+// and each group's place in the file.
+class seedsCampaign : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const double g1[] = {3e-3, 5e-3, 4e-3, 4.5e-3}, g2[] = {2e-3, 2.6e-3};
+        std::string text;
+        for (int i = 0; i < 4; ++i) {
+            c.addFolder("a" + std::to_string(i), {0, 1, 2}, {1e-3, g1[i], 1e-3});
+            text += "a" + std::to_string(i) + " a" + std::to_string(i) + " 10 g1\n";
+        }
+        for (int i = 0; i < 2; ++i) {
+            c.addFolder("b" + std::to_string(i), {0, 1, 2}, {1e-3, g2[i], 1e-3});
+            text += "b" + std::to_string(i) + " b" + std::to_string(i) + " 10 g2\n";
+        }
+        c.writeCampaign(text);
+    }
+    campaignCase c;
+};
+
+TEST_F(seedsCampaign, gumbelIntervalsAndTheSeedConvergence) {
+    const std::vector<std::string> options = {"-range", "-confidence", "0.9", "-bootstrap", "200", "-j", "1"};
+    const runResult r = c.run(options);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<double> maxima = {3000, 5000, 4000, 4500};
+    const mpmInterval all = parametricBootstrap::ofGumbel(gumbelFit::ofMaxima(maxima), 0.9, 200, bootstrapStream::seedOf(0, 0));
+    const table g1 = readTable(c.output("cable1_extremes_g1.dat"));
+    EXPECT_EQ(g1.header.back(), "% s[m]\tseeds\tmeanMax[N]\tstdMax[N]\tMPM[N]\tbeta[N]\tlargest[N]\tMPMlow[N]\tMPMhigh[N]");
+    ASSERT_FALSE(g1.rows.empty());
+    for (const std::vector<double>& row : g1.rows)
+        expectRow({row[4], row[7], row[8]}, {all.mpm, all.low, all.high}, "g1");
+    const mpmInterval two = parametricBootstrap::ofGumbel(gumbelFit::ofMaxima({2000, 2600}), 0.9, 200, bootstrapStream::seedOf(0, 1));
+    const table g2 = readTable(c.output("cable1_extremes_g2.dat"));
+    expectRow({g2.rows[0][7], g2.rows[0][8]}, {two.low, two.high}, "g2");
+
+    const table seeds = readTable(c.output("cable1_seeds_g1.dat"));
+    EXPECT_EQ(seeds.header.back(), "% seeds\tMPM[N]\tMPMlow[N]\tMPMhigh[N]\thalfWidth");
+    ASSERT_EQ(seeds.rows.size(), 3u);
+    for (std::size_t j = 2; j <= 4; ++j) {
+        const std::vector<double> first(maxima.begin(), maxima.begin() + static_cast<long>(j));
+        const mpmInterval i = parametricBootstrap::ofGumbel(gumbelFit::ofMaxima(first), 0.9, 200, bootstrapStream::seedOf(0, 0));
+        expectRow(seeds.rows[j - 2], {static_cast<double>(j), i.mpm, i.low, i.high, (i.high - i.low) / (2.0 * i.mpm)},
+                  "seeds " + std::to_string(j));
+    }
+    EXPECT_TRUE(fs::exists(c.output("cable1_seeds_g1.svg")));
+    const std::string report = readText(c.output("report.html"));
+    EXPECT_NE(report.find("<h2>Seeds</h2>"), std::string::npos);
+    EXPECT_NE(report.find("id=\"seedsTable\""), std::string::npos);
+
+    const auto reference = filesIn(c.output(""));
+    std::vector<std::string> again = options;
+    again.back() = "2";
+    again.push_back("-force");
+    ASSERT_EQ(c.run(again).exitCode, 0);
+    EXPECT_EQ(filesIn(c.output("")), reference);
+}
+
+// Without -confidence nothing of it is written.
+TEST_F(seedsCampaign, noIntervalsWithoutConfidence) {
+    ASSERT_EQ(c.run({"-range"}).exitCode, 0);
+    EXPECT_EQ(readTable(c.output("cable1_extremes_g1.dat")).header.back(),
+              "% s[m]\tseeds\tmeanMax[N]\tstdMax[N]\tMPM[N]\tbeta[N]\tlargest[N]");
+    EXPECT_FALSE(fs::exists(c.output("cable1_seeds_g1.dat")));
+    EXPECT_EQ(readText(c.output("report.html")).find("<h2>Seeds</h2>"), std::string::npos);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ TEST(casePartialTest, textGivesBackEveryBit) {
     p.hasFatigue = true;
     p.hasStats = true;
     p.hasSpectral = true;
+    p.fit = fitKind::gpd;
     cablePartial c;
     c.name = "cable7";
     c.startVertex = 1;
@@ -33,7 +34,7 @@ TEST(casePartialTest, textGivesBackEveryBit) {
         a.add(v * 3.0 + 1.0 / 7.0, 0.9);
         c.tension.push_back(a);
         c.fatigue.push_back({v / 3.0, v * 1e30, 0.5, std::sqrt(2.0)});
-        c.stats.push_back({v * 7.0, v / 11.0, std::nan(""), -v});
+        c.stats.push_back({v * 7.0, v / 11.0, std::nan(""), -v, {0.0, v / 3.0, -0.1}, 1e5 + v, 137, 1350.0 / 7.0});
         c.spectral.push_back({v / 13.0, std::nan("")});  // NaN: no spectrum in that case
     }
     p.cables = {c, c};
@@ -49,6 +50,10 @@ TEST(casePartialTest, textGivesBackEveryBit) {
     EXPECT_EQ(back->cables[0].fatigue[2].damage, c.fatigue[2].damage);
     EXPECT_EQ(back->cables[1].stats[1].std, c.stats[1].std);
     EXPECT_TRUE(std::isnan(back->cables[1].stats[1].mpm));
+    EXPECT_EQ(back->fit, fitKind::gpd);
+    EXPECT_EQ(back->cables[1].stats[2].fit.scale, c.stats[2].fit.scale);
+    EXPECT_EQ(back->cables[1].stats[2].count, c.stats[2].count);
+    EXPECT_EQ(back->cables[1].stats[2].values, 137);
     EXPECT_EQ(back->cables[1].spectral[0].damageNB, c.spectral[0].damageNB);
     EXPECT_TRUE(std::isnan(back->cables[0].spectral[2].damageDirlik));
 }
@@ -72,6 +77,13 @@ TEST(casePartialTest, aFileWithoutTheStatsLineReadsAsWithoutStats) {
 
     p.hasStats = true;
     p.cables[0].stats.resize(2);
+    // Written before the fits were kept: no fit line, no fit on the points.
+    test::writeText(dir.file("partial.txt"), p.text());
+    const std::optional<casePartial> older = casePartial::read(dir.file("partial.txt"));
+    ASSERT_TRUE(older.has_value());
+    EXPECT_FALSE(older->fit.has_value());
+    EXPECT_FALSE(older->cables[0].stats[1].estimate(fitKind::weibull).valid());
+    EXPECT_EQ(older->text(), p.text());
     text = p.text();
     text.erase(text.find("stats 1\n"), 8);
     test::writeText(dir.file("partial.txt"), text);

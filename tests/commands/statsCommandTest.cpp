@@ -8,9 +8,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "statistics/bootstrapStream.h"
+#include "statistics/extremeEstimate.h"
+#include "statistics/parametricBootstrap.h"
 #include "support/commandCase.h"
 
 namespace kelva {
@@ -31,6 +36,19 @@ std::vector<double> arcLength() {
     return {0, 25 - inner, 25, 25 + inner, 50, 50, 75 - inner, 75, 75 + inner, 100};
 }
 
+// The global maxima between successive mean up-crossings, less the mean,
+// and Tz, of a series sampled at 1 s.
+std::vector<double> peaksOf(const std::vector<double>& t, double mean, double& tz) {
+    std::vector<std::size_t> ups;  // k with t_k < mean <= t_k+1
+    for (std::size_t k = 0; k + 1 < t.size(); ++k)
+        if (t[k] < mean && mean <= t[k + 1]) ups.push_back(k);
+    std::vector<double> peaks;
+    for (std::size_t i = 0; i + 1 < ups.size(); ++i)
+        peaks.push_back(*std::max_element(t.begin() + ups[i] + 1, t.begin() + ups[i + 1] + 1) - mean);
+    tz = (static_cast<double>(t.size()) - 1.0) / static_cast<double>(ups.size());
+    return peaks;
+}
+
 // The 12 figures of a point of a series of factors scaled by unit, from the definitions.
 std::vector<double> expectedFigures(const std::vector<double>& factors, double unit, double duration) {
     const double n = static_cast<double>(factors.size());
@@ -44,13 +62,8 @@ std::vector<double> expectedFigures(const std::vector<double>& factors, double u
         m3 += std::pow(x - mean, 3) / n;
         m4 += std::pow(x - mean, 4) / n;
     }
-    std::vector<std::size_t> ups;  // k with t_k < mean <= t_k+1
-    for (std::size_t k = 0; k + 1 < t.size(); ++k)
-        if (t[k] < mean && mean <= t[k + 1]) ups.push_back(k);
-    std::vector<double> peaks;
-    for (std::size_t i = 0; i + 1 < ups.size(); ++i)
-        peaks.push_back(*std::max_element(t.begin() + ups[i] + 1, t.begin() + ups[i + 1] + 1) - mean);
-    const double tz = (n - 1.0) / static_cast<double>(ups.size());
+    double tz = 0.0;
+    std::vector<double> peaks = peaksOf(t, mean, tz);
     std::sort(peaks.begin(), peaks.end());
     const double N = static_cast<double>(peaks.size());
     double l1 = 0.0, l2 = 0.0;
@@ -168,6 +181,144 @@ TEST(statsCommand, aDurationWhosePeaksOverflowIsRefused) {
         << refused.output;
     EXPECT_FALSE(std::filesystem::exists(c.file("processed/cable1_stats.dat")));
     EXPECT_EQ(c.run({"-stats", "-duration", "1e300"}).exitCode, 0);
+}
+
+// Troughs at 1 between 60 crests of heights spread irregularly over 2 ... 5.
+std::vector<double> irregularCrests() {
+    std::vector<double> f;
+    for (int i = 1; i <= 60; ++i) {
+        const double golden = 0.6180339887498949 * i;
+        f.push_back(1.0);
+        f.push_back(2.0 + 3.0 * (golden - std::floor(golden)));
+    }
+    return f;
+}
+
+const char* const momentColumns = "% s[m]\tmean[N]\tstd[N]\tskewness\tkurtosis\tmin[N]\tmax[N]\tTz[s]\tpeaks\t";
+
+// Each fit names its parameters in the header and gives the MPM of its own
+// values, offset and count, worked here from the series: the maxima with
+// N_D = D / Tz, or the excesses over the threshold with N_u = m D / span.
+TEST(statsCommand, eachFitNamesItsParametersAndGivesItsMostProbableMaximum) {
+    const commandCase c(seriesCase(irregularCrests()));
+    std::vector<double> t;
+    for (double f : irregularCrests()) t.push_back(unitAt(0.0) * f);
+    double mean = 0.0;
+    for (double x : t) mean += x / static_cast<double>(t.size());
+    double tz = 0.0;
+    const std::vector<double> peaks = peaksOf(t, mean, tz);
+    std::vector<double> maxima;
+    for (double p : peaks) maxima.push_back(mean + p);
+    double average = 0.0, squares = 0.0;
+    for (double x : maxima) average += x / static_cast<double>(maxima.size());
+    for (double x : maxima) squares += (x - average) * (x - average) / static_cast<double>(maxima.size());
+    const double u = average + 0.3 * std::sqrt(squares);
+    std::vector<double> excesses;
+    for (double x : maxima)
+        if (x > u) excesses.push_back(x - u);
+    const double span = static_cast<double>(t.size() - 1);
+
+    const std::unique_ptr<peakModel> w3 = peakModel::fitted(fitKind::weibull3, maxima);
+    const std::unique_ptr<peakModel> gpd = peakModel::fitted(fitKind::gpd, excesses);
+    ASSERT_GE(excesses.size(), 10u);
+    struct fitCase {
+        std::vector<std::string> options;
+        std::string columns;
+        std::vector<double> parameters;
+        double mpm;
+    };
+    const peakParameters a = w3->parameters(), b = gpd->parameters();
+    const double excessCount = static_cast<double>(excesses.size());
+    for (const fitCase& f :
+         {fitCase{{"-fit", "weibull3"}, "weibullLocation[N]\tweibullScale[N]\tweibullShape",
+                  {a.location, a.scale, a.shape}, w3->largestQuantile(std::exp(-1.0), 3600.0 / tz)},
+          fitCase{{"-fit", "gpd", "-threshold", "0.3"}, "threshold[N]\texcesses\tgpdScale[N]\tgpdShape",
+                  {u, excessCount, b.scale, b.shape}, u + gpd->largestQuantile(std::exp(-1.0), excessCount * 3600.0 / span)}}) {
+        std::vector<std::string> options = {"-stats", "-duration", "3600"};
+        options.insert(options.end(), f.options.begin(), f.options.end());
+        const runResult result = c.run(options);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const table stats = readTable(c.file("processed/cable1_stats.dat"));
+        EXPECT_EQ(stats.header.back(), momentColumns + f.columns + "\tMPM[N]\tq90[N]");
+        EXPECT_NE(stats.header.front().find("fit " + f.options[1] + ":"), std::string::npos) << stats.header.front();
+        const std::vector<double>& row = stats.rows.front();
+        ASSERT_EQ(row.size(), 9 + f.parameters.size() + 2);
+        for (std::size_t i = 0; i < f.parameters.size(); ++i)
+            EXPECT_NEAR(row[9 + i], f.parameters[i], 2e-5 * std::abs(f.parameters[i])) << f.options[1] << " " << i;
+        EXPECT_NEAR(row[row.size() - 2], f.mpm, 2e-5 * f.mpm) << f.options[1];
+        EXPECT_TRUE(std::filesystem::exists(c.file("processed/cable1_fit.svg")));
+    }
+}
+
+std::vector<std::vector<std::string>> confidenceRows(const std::string& path) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : readLines(path)) {
+        if (line.rfind("%", 0) == 0) continue;
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// The start, end and governing rows hold each point's bootstrap interval
+// from the seed of cable 0 and the point's row, as anyone can draw it again.
+TEST(statsCommand, confidenceGivesTheBootstrapIntervalsAtTheEndsAndTheGoverningPoint) {
+    const commandCase c(seriesCase(irregularCrests()));
+    const runResult result = c.run({"-stats", "-confidence", "0.8", "-bootstrap", "300", "-fit", "weibull3"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const std::vector<std::vector<std::string>> rows = confidenceRows(c.file("processed/confidence.dat"));
+    ASSERT_EQ(rows.size(), 3u);
+    const table stats = readTable(c.file("processed/cable1_stats.dat"));
+    // The tension grows along the line: its far end governs.
+    const int last = static_cast<int>(stats.rows.size()) - 1;
+    const std::pair<const char*, int> expected[] = {{"start", 0}, {"end", last}, {"governing", last}};
+    for (std::size_t r = 0; r < 3; ++r) {
+        const std::vector<std::string>& row = rows[r];
+        ASSERT_EQ(row.size(), 9u);
+        EXPECT_EQ(row[0], "cable1");
+        EXPECT_EQ(row[1], std::to_string(expected[r].second));
+        EXPECT_EQ(row[3], "weibull3");
+        EXPECT_EQ(row[8], std::string("% ") + expected[r].first);
+        const double mpm = std::stod(row[4]), low = std::stod(row[5]), high = std::stod(row[6]);
+        EXPECT_NEAR(mpm, stats.rows[expected[r].second][12], 1e-5 * mpm);
+        EXPECT_LT(low, mpm);
+        EXPECT_GT(high, mpm);
+        EXPECT_LE(std::stoi(row[7]), 300);
+    }
+    // Drawn again here from the start's parameters as the table writes them (6 digits).
+    const std::vector<double>& start = stats.rows.front();
+    const extremeEstimate e(fitKind::weibull3, {start[9], start[10], start[11]}, 0.0, static_cast<long>(start[8]),
+                            10800.0 / start[7]);
+    const mpmInterval again = parametricBootstrap::of(e, 0.8, 300, bootstrapStream::seedOf(0, 0));
+    EXPECT_NEAR(std::stod(rows[0][5]), again.low, 1e-4 * again.low);
+    EXPECT_NEAR(std::stod(rows[0][6]), again.high, 1e-4 * again.high);
+
+    const std::string first = readText(c.file("processed/confidence.dat"));
+    ASSERT_EQ(c.run({"-stats", "-confidence", "0.8", "-bootstrap", "300", "-fit", "weibull3"}).exitCode, 0);
+    EXPECT_EQ(readText(c.file("processed/confidence.dat")), first);
+}
+
+TEST(statsCommand, badFitOptionsAreRefusedBeforeAnythingIsWritten) {
+    const commandCase c(seriesCase(crestFactors()));
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"-stats", "-fit", "weibull2"}, "The flag -fit expects weibull, weibull3 or gpd; found: weibull2"},
+        {{"-stats", "-fit", "gpd", "-threshold", "inf"},
+         "The flag -threshold expects a finite number (standard deviations of the maxima); found: inf"},
+        {{"-stats", "-confidence", "1"}, "The flag -confidence expects a number between 0 and 1; found: 1"},
+        {{"-stats", "-confidence", "0"}, "The flag -confidence expects a number between 0 and 1; found: 0"},
+        {{"-stats", "-confidence", "0.9", "-bootstrap", "99"},
+         "The flag -bootstrap expects a whole number of at least 100; found: 99"},
+        {{"-range", "-confidence", "0.9"},
+         "-confidence gives intervals of the MPM of -stats, -check or a campaign; add one of them. Exiting kelvaPost.x"},
+    };
+    for (const auto& [options, message] : cases) {
+        const runResult result = c.run(options);
+        EXPECT_EQ(result.exitCode, 1) << message;
+        EXPECT_EQ(result.output, "FATAL ERROR: " + message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(c.file("processed"))) << message;
+    }
 }
 
 }  // namespace

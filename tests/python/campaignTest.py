@@ -60,7 +60,7 @@ def check_text(kelvapost, frames, folder):
         header, text = support.file_text(path)
         check(list(rows.columns) == support.column_names(header[-1]), "%s: columns %s, the header names %s"
               % (name, list(rows.columns), support.column_names(header[-1])))
-        comments = ["cable", "end"] if text and text[0][1] else []
+        comments = support.comment_names(header[-1]) if text and text[0][1] else []
         errors += ["%s: %s" % (name, e) for e in support.differences(rows, text, comments)]
     return errors
 
@@ -150,6 +150,29 @@ def check_damaged(kelvapost, folder, work):
     return errors
 
 
+def check_fits(kelvapost, exe, work):
+    """-stats with another fit and -confidence: the partial results name the fit and keep its parameters,
+    N and the values fitted, as the case's own table has them; the seeds' tables read as written."""
+    folder = run_campaign(exe, work, "fits", ["-stats", "-fit", "weibull3", "-confidence", "0.9", "-bootstrap", "100"])
+    frames = kelvapost.read_campaign(folder)
+    errors = check_text(kelvapost, frames, folder)
+    check({"seeds", "case_confidence"} <= set(frames), "-confidence: kinds %s" % sorted(frames))
+    partial = frames["partial"]
+    check(set(partial["fit"]) == {"weibull3"}, "partial fit column %s" % set(partial["fit"]))
+    own = frames["case_stats"]
+    for cable in ("cable1", "cable2"):
+        table = own[(own["case"] == CASES[0]) & (own["cable"] == cable)].reset_index(drop=True)
+        points = points_of(partial, CASES[0], cable)
+        for column, want in (("fitLocation", "weibullLocation[N]"), ("fitScale", "weibullScale[N]"),
+                             ("fitShape", "weibullShape"), ("fitValues", "peaks")):
+            for j, (got, expected) in enumerate(zip(points[column], table[want])):
+                both_nan = math.isnan(got) and math.isnan(expected)
+                if not both_nan and not math.isclose(got, expected, rel_tol=1e-5):
+                    errors.append("%s point %d: partial %s %r, the case's %s %r" % (cable, j, column, got, want,
+                                                                                   expected))
+    return errors
+
+
 def main(exe, example, python_dir):
     kelvapost = support.import_package(python_dir)
     errors = []
@@ -204,6 +227,7 @@ def main(exe, example, python_dir):
                     if not math.isclose(got, want, rel_tol=1e-5):
                         errors.append("-spectral %s point %d: partial %s %r, the case's table %r"
                                       % (cable, j, column, got, want))
+        errors += check_fits(kelvapost, exe, work)
     return support.finish(errors, "read_campaign matches the campaign's tables and partial results")
 
 

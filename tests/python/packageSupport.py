@@ -83,5 +83,11 @@ def column_names(header_line):
     return names
 
 
+def comment_names(header_line):
+    """The names of a trailing "% ..." of a "%" line of names ("cable end", "row"); none without it."""
+    last = header_line[1:].strip(" ").split("\t")[-1]
+    return last[1:].split() if last.startswith("%") else []
+
+
 def finish(errors, checked):
     return clientSupport.finish(errors, checked)

@@ -39,7 +39,8 @@ def check_text(kelvapost, path):
             errors.append("%s: columns %s, the header names %s" % (path, list(df.columns), names))
         if not any("\t" in line for line in header):
             rows = rows[1:]  # the plain line of names
-    comments = [c for c in ("cable", "end") if c in df.columns and rows and rows[0][1]]
+    named = [line for line in header if "\t" in line]
+    comments = support.comment_names(named[-1]) if named and rows and rows[0][1] else []
     errors += ["%s: %s" % (path, e) for e in support.differences(df, rows, comments)]
     described = [line[2:] for line in header if "\t" not in line]
     if df.attrs.get("header") != described:
@@ -171,6 +172,29 @@ def check_cut_tables(kelvapost, work):
     return errors
 
 
+def check_extremes(kelvapost, exe, example, work):
+    """-stats with the gpd fit and -confidence: the stats tables name the model's columns and
+    confidence.dat reads with its text columns and its start, end and governing rows."""
+    os.makedirs(os.path.join(work, "extremes"))
+    results = support.run_on_copy(exe, example, ["-stats", "-fit", "gpd", "-threshold", "0.5", "-confidence", "0.9",
+                                                 "-bootstrap", "100"], os.path.join(work, "extremes"))
+    processed = os.path.join(results, "processed")
+    errors = []
+    for name in ("cable1_stats.dat", "stats_ends.dat", "confidence.dat"):
+        errors += check_text(kelvapost, os.path.join(processed, name))
+    stats = kelvapost.read_table(os.path.join(processed, "cable1_stats.dat"))
+    check({"threshold[N]", "excesses", "gpdScale[N]", "gpdShape"} <= set(stats.columns),
+          "gpd stats columns %s" % list(stats.columns))
+    check(str(stats["excesses"].dtype) == "int64", "excesses read as %s" % stats["excesses"].dtype)
+    confidence = kelvapost.read_table(os.path.join(processed, "confidence.dat"))
+    check(list(confidence["row"]) == ["start", "end", "governing"] * 2 and set(confidence["fit"]) == {"gpd"},
+          "confidence rows %s" % confidence.to_dict("list"))
+    # The shipped example is too short for peaks: its intervals are NaN, read as floats.
+    check(all(str(confidence[c].dtype) == "float64" for c in ("MPM[N]", "MPMlow[N]", "MPMhigh[N]"))
+          and str(confidence["point"].dtype) == "int64", "confidence columns read as %s" % confidence.dtypes.to_dict())
+    return errors
+
+
 def main(exe, example, python_dir):
     kelvapost = support.import_package(python_dir)
     errors = []
@@ -189,6 +213,7 @@ def main(exe, example, python_dir):
             errors += check_layout(kelvapost, processed, cable)
         errors += check_ends(kelvapost, processed, cables)
         errors += check_unusual_forms(kelvapost, work)
+        errors += check_extremes(kelvapost, exe, example, work)
     return support.finish(errors, "read_table matches the text of %d tables" % len(tables))
 
 

@@ -29,7 +29,9 @@ shortTermStatistics onePoint(const std::vector<double>& series, double dt, doubl
 }
 
 void expectNoFit(const result& r, const std::string& what) {
-    for (double x : {r.shape, r.scale, r.mpm, r.q90}) EXPECT_TRUE(std::isnan(x)) << what;
+    EXPECT_FALSE(r.fit.valid()) << what;
+    const peakParameters p = r.fit.model().parameters();
+    for (double x : {p.shape, p.scale, r.mpm, r.q90}) EXPECT_TRUE(std::isnan(x)) << what;
 }
 
 // Whole periods of a sine sampled M times a period (M a multiple of 4, so a
@@ -124,16 +126,17 @@ TEST(shortTermStatistics, peaksDrawnFromAWeibullDistributionGiveItsFitAndExtreme
     const weibullFit reference(drawn);
     EXPECT_EQ(r.peaks, pairs - 1);
     EXPECT_DOUBLE_EQ(r.tz, dt * (2 * pairs - 1) / pairs);
-    EXPECT_NEAR(r.shape, reference.shape(), 1e-9 * shape);
-    EXPECT_NEAR(r.scale, reference.scale(), 1e-9 * scale);
+    const peakParameters fitted = r.fit.model().parameters();
+    EXPECT_NEAR(fitted.shape, reference.shape(), 1e-9 * shape);
+    EXPECT_NEAR(fitted.scale, reference.scale(), 1e-9 * scale);
     // Within four spreads of the estimates over seeds (see the fit's own tests).
-    EXPECT_NEAR(r.shape, shape, 4.0 * 0.9 * shape / std::sqrt(pairs));
-    EXPECT_NEAR(r.scale, scale, 4.0 * 1.3 * scale / std::sqrt(pairs));
+    EXPECT_NEAR(fitted.shape, shape, 4.0 * 0.9 * shape / std::sqrt(pairs));
+    EXPECT_NEAR(fitted.scale, scale, 4.0 * 1.3 * scale / std::sqrt(pairs));
     const double peaksInTarget = target / r.tz;
     // The largest of N peaks is most probably near its quantile at 1/e, and
     // exceeds its 0.9 quantile one time in ten: F^N written out.
     const auto quantile = [&](double q) {
-        return r.scale * std::pow(-std::log(1.0 - std::pow(q, 1.0 / peaksInTarget)), 1.0 / r.shape);
+        return fitted.scale * std::pow(-std::log(1.0 - std::pow(q, 1.0 / peaksInTarget)), 1.0 / fitted.shape);
     };
     EXPECT_NEAR(r.mpm, r.mean + quantile(std::exp(-1.0)), 1e-9 * c);
     EXPECT_NEAR(r.q90, r.mean + quantile(0.9), 1e-9 * c);
@@ -142,8 +145,9 @@ TEST(shortTermStatistics, peaksDrawnFromAWeibullDistributionGiveItsFitAndExtreme
 }
 
 std::vector<double> figures(const result& r) {
+    const peakParameters p = r.fit.model().parameters();
     return {r.mean, r.std, r.skewness, r.kurtosis, r.min, r.max, r.tz, static_cast<double>(r.peaks),
-            r.shape, r.scale, r.mpm, r.q90};
+            p.shape, p.scale, r.mpm, r.q90};
 }
 
 void expectSameFigures(const result& a, const result& b) {
@@ -204,8 +208,9 @@ shortTermStatistics tableCable() {
 TEST(shortTermStatistics, writesTheTableAndTheEndRows) {
     const shortTermStatistics s = tableCable();
     const std::string target =
-        "; target duration 17.5 s (MPM and q90: mean + the 1/e and 0.9 quantiles of the largest peak in it); NaN "
-        "values left out: 8; ";
+        "; target duration 17.5 s; fit weibull: two-parameter Weibull of the peaks less the mean by "
+        "probability-weighted moments (MPM and q90: mean + the 1/e and 0.9 quantiles of the largest peak in the "
+        "target duration); NaN values left out: 8; ";
     const std::string undefined =
         " with NaN skewness and kurtosis (zero variance or no value): 1, with NaN Tz (no up-crossing): 1, with NaN "
         "Weibull fit and extremes (fewer than 2 peaks, lambda2 <= 0 or lambda2 >= lambda1): ";
