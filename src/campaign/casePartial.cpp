@@ -14,7 +14,7 @@ namespace kelva {
 
 namespace {
 
-const char* const magic = "kelvaPost partial results 1";
+const char* const magic = "kelvaPost partial results 2";
 
 std::string hex(double x) {
     char buffer[64];
@@ -65,7 +65,8 @@ void writePoint(std::ostream& out, const cablePartial& c, int j, sections with) 
     }
     if (with.stats) {
         const statsPartial& s = c.stats[j];
-        out << ' ' << hex(s.mean) << ' ' << hex(s.std) << ' ' << hex(s.mpm) << ' ' << hex(s.max);
+        out << ' ' << hex(s.mean) << ' ' << hex(s.std) << ' ' << hex(s.mpm) << ' ' << hex(s.max) << ' ' << s.peaks
+            << ' ' << hex(s.tail);
     }
     if (with.spectral) out << ' ' << hex(c.spectral[j].damageNB) << ' ' << hex(c.spectral[j].damageDirlik);
     out << '\n';
@@ -104,6 +105,8 @@ bool readCable(tokens& in, cablePartial& c, sections with) {
             s.std = in.number();
             s.mpm = in.number();
             s.max = in.number();
+            s.peaks = in.integer();
+            s.tail = in.number();
             c.stats.push_back(s);
         }
         if (with.spectral) {
@@ -167,7 +170,7 @@ void casePartial::addStats(const std::vector<shortTermStatistics>& stats) {
     hasStats = true;
     for (std::size_t k = 0; k < stats.size() && k < cables.size(); ++k)
         for (const shortTermStatistics::result& r : stats[k].results())
-            cables[k].stats.push_back({r.mean, r.std, r.mpm, r.max});
+            cables[k].stats.push_back({r.mean, r.std, r.mpm, r.max, r.peaks, r.recordTail});
 }
 
 void casePartial::addSpectral(const std::vector<densityStatistics>& spectral) {

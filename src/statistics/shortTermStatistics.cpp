@@ -18,6 +18,7 @@ constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 // at 1/e of their largest.
 const double mostProbableQuantile = std::exp(-1.0);
 constexpr double q90Quantile = 0.9;
+constexpr double recordTailQuantile = 0.99;
 
 constexpr const char* columns =
     "mean[N]\tstd[N]\tskewness\tkurtosis\tmin[N]\tmax[N]\tTz[s]\tpeaks\tweibullShape\tweibullScale[N]\tMPM[N]"
@@ -96,6 +97,7 @@ shortTermStatistics::result shortTermStatistics::figuresOf(int j) const {
     const double peaksInTarget = m_targetDuration / r.tz;
     r.mpm = r.mean + fit.largestQuantile(mostProbableQuantile, peaksInTarget);
     r.q90 = r.mean + fit.largestQuantile(q90Quantile, peaksInTarget);
+    r.recordTail = r.mean + fit.largestQuantile(recordTailQuantile, static_cast<double>(u));
     return r;
 }
 

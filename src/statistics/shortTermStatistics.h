@@ -44,6 +44,9 @@ public:
         double scale = 0.0;  // N
         double mpm = 0.0;    // mean + most probable largest peak in the target duration, N
         double q90 = 0.0;    // mean + 90 % quantile of the largest peak in the target duration, N
+        // mean + 0.99 quantile of the largest peak in the record's own
+        // duration, N: a recorded maximum above it is a tail the fit misses.
+        double recordTail = 0.0;
     };
 
     // arcLength holds the physical arc-length position of every nodal point;
@@ -67,6 +70,8 @@ public:
 
     double targetDuration() const { return m_targetDuration; }
     long nanCount() const;
+    // NaN values left out at one point.
+    long nanCount(int point) const { return m_points[point].nanCount; }
     // Reversals held by all points of the cable: what the memory grows with.
     std::size_t reversals() const;
     // The smallest number of peaks at any point (0 without points); below

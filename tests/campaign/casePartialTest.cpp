@@ -33,7 +33,7 @@ TEST(casePartialTest, textGivesBackEveryBit) {
         a.add(v * 3.0 + 1.0 / 7.0, 0.9);
         c.tension.push_back(a);
         c.fatigue.push_back({v / 3.0, v * 1e30, 0.5, std::sqrt(2.0)});
-        c.stats.push_back({v * 7.0, v / 11.0, std::nan(""), -v});
+        c.stats.push_back({v * 7.0, v / 11.0, std::nan(""), -v, 19, v * 5.0});
         c.spectral.push_back({v / 13.0, std::nan("")});  // NaN: no spectrum in that case
     }
     p.cables = {c, c};
@@ -49,6 +49,8 @@ TEST(casePartialTest, textGivesBackEveryBit) {
     EXPECT_EQ(back->cables[0].fatigue[2].damage, c.fatigue[2].damage);
     EXPECT_EQ(back->cables[1].stats[1].std, c.stats[1].std);
     EXPECT_TRUE(std::isnan(back->cables[1].stats[1].mpm));
+    EXPECT_EQ(back->cables[1].stats[2].peaks, 19);
+    EXPECT_EQ(back->cables[1].stats[2].tail, c.stats[2].tail);
     EXPECT_EQ(back->cables[1].spectral[0].damageNB, c.spectral[0].damageNB);
     EXPECT_TRUE(std::isnan(back->cables[0].spectral[2].damageDirlik));
 }
