@@ -9,11 +9,11 @@ import pandas as pd
 
 from .tables import read_table
 
-PARTIAL_MAGIC = "kelvaPost partial results 1"
+PARTIAL_MAGIC = "kelvaPost partial results 2"
 PARTIAL_TENSION = ("s[m]", "samples", "nanCount", "Tmean[N]", "sumOfSquares", "Tmin[N]", "tTmin[s]", "Tmax[N]",
                    "tTmax[s]")
 PARTIAL_FATIGUE = ("damage", "poweredRanges", "cycles", "maxRange[N]")
-PARTIAL_STATS = ("mean[N]", "std[N]", "MPM[N]", "max[N]")
+PARTIAL_STATS = ("mean[N]", "std[N]", "MPM[N]", "max[N]", "peaks", "tail[N]")
 PARTIAL_SPECTRAL = ("damageNB", "damageDirlik")
 # The fit behind each point's MPM: the model's location, scale and shape, what
 # its quantiles are added to, the number of values fitted and N of the target.
@@ -33,9 +33,9 @@ def read_campaign(folder):
     with columns case and cable, one row per point, the tension statistics as
     -range has them (Tstd divided by the count) and, after -fatigue, the Miner
     damage, sum of n * dT^m, cycles and largest range, and after -stats the
-    mean, std, MPM and max of the short-term statistics (and, from files that
-    keep it, the fit behind the MPM: a column fit naming the model and the
-    columns of PARTIAL_FIT), and after -spectral
+    mean, std, MPM, max, peak count and tail quantile of the short-term
+    statistics (and, from files that keep it, the fit behind the MPM: a column
+    fit naming the model and the columns of PARTIAL_FIT), and after -spectral
     the narrow-band and Dirlik damage; any table a case folder
     holds (cases/<case>/<cable>_<kind>.dat) under "case_<kind>", with columns
     case and cable, apart from the merged tables of the same name.

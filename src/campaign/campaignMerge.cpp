@@ -110,6 +110,11 @@ void campaignMerge::addStats(std::vector<campaignFigures::seedAverage>& sums, co
         if (std::isnan(s.mean)) continue;  // no values at this point in this seed
         campaignFigures::seedAverage& a = sums[j];
         a.max = a.seeds == 0 ? s.max : std::max(a.max, s.max);
+        a.fewestPeaks = a.seeds == 0 ? s.peaks : std::min(a.fewestPeaks, s.peaks);
+        if (s.max > s.tail && !(a.tailRecorded - a.tail >= s.max - s.tail)) {
+            a.tailRecorded = s.max;
+            a.tail = s.tail;
+        }
         ++a.seeds;
         a.mean += s.mean;
         a.std += s.std;

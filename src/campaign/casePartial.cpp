@@ -14,7 +14,7 @@ namespace kelva {
 
 namespace {
 
-const char* const magic = "kelvaPost partial results 1";
+const char* const magic = "kelvaPost partial results 2";
 
 std::string hex(double x) {
     char buffer[64];
@@ -66,7 +66,8 @@ void writePoint(std::ostream& out, const cablePartial& c, int j, sections with) 
     }
     if (with.stats) {
         const statsPartial& s = c.stats[j];
-        out << ' ' << hex(s.mean) << ' ' << hex(s.std) << ' ' << hex(s.mpm) << ' ' << hex(s.max);
+        out << ' ' << hex(s.mean) << ' ' << hex(s.std) << ' ' << hex(s.mpm) << ' ' << hex(s.max) << ' ' << s.peaks
+            << ' ' << hex(s.tail);
         if (with.fit)
             out << ' ' << hex(s.fit.location) << ' ' << hex(s.fit.scale) << ' ' << hex(s.fit.shape) << ' '
                 << hex(s.offset) << ' ' << s.values << ' ' << hex(s.count);
@@ -108,6 +109,8 @@ bool readCable(tokens& in, cablePartial& c, sections with) {
             s.std = in.number();
             s.mpm = in.number();
             s.max = in.number();
+            s.peaks = in.integer();
+            s.tail = in.number();
             if (with.fit) {
                 s.fit = {in.number(), in.number(), in.number()};
                 s.offset = in.number();
@@ -178,8 +181,8 @@ void casePartial::addStats(const std::vector<shortTermStatistics>& stats) {
     if (!stats.empty()) fit = stats.front().fit().kind;
     for (std::size_t k = 0; k < stats.size() && k < cables.size(); ++k)
         for (const shortTermStatistics::result& r : stats[k].results())
-            cables[k].stats.push_back({r.mean, r.std, r.mpm, r.max, r.fit.model().parameters(), r.fit.offset(),
-                                       r.fit.values(), r.fit.count()});
+            cables[k].stats.push_back({r.mean, r.std, r.mpm, r.max, r.peaks, r.recordTail, r.fit.model().parameters(),
+                                       r.fit.offset(), r.fit.values(), r.fit.count()});
 }
 
 void casePartial::addSpectral(const std::vector<densityStatistics>& spectral) {

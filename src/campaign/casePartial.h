@@ -1,9 +1,10 @@
 // The mergeable partial results of one case: per cable and point the running
 // tension statistics (count, mean, sum of squared deviations, extremes and
 // their times), with fatigue the cycle sums and the damage, with -stats the
-// mean, std, most probable maximum and maximum with the fit behind the MPM
-// (the model's parameters, its offset, the number of values fitted and N,
-// all a bootstrap or the case distribution needs), with -spectral the
+// mean, std, most probable maximum, maximum, peak count and the tail quantile
+// of the record's own duration, with the fit behind the MPM (the model's
+// parameters, its offset, the number of values fitted and N, all a bootstrap
+// or the case distribution needs), with -spectral the
 // narrow-band and Dirlik damage, plus the run's times. Stored as text with every double in hexadecimal floating
 // form, so that reading gives back exactly the bits that were written; the
 // file starts with the fingerprint it was made under and ends with a closing
@@ -32,6 +33,8 @@ struct statsPartial {
     double std = 0.0;   // N
     double mpm = 0.0;   // N, most probable maximum of the target duration
     double max = 0.0;   // N
+    long peaks = 0;     // the peaks the fit rests on
+    double tail = 0.0;  // N, the 0.99 quantile of the largest peak in the record's own duration
     peakParameters fit{std::nan(""), std::nan(""), std::nan("")};
     double offset = std::nan("");  // N, what the fit's quantiles are added to
     long values = 0;               // peaks (or excesses) fitted

@@ -166,7 +166,8 @@ public:
         m_file.checkGroupNames(cableNames);
         if (m_design) m_design->requireCables(cableNames);
         const std::optional<designCheck> check =
-            m_design ? std::optional(campaignCheck::of(*m_design, m_run.duration, m_file, partials, merged))
+            m_design ? std::optional(campaignCheck::of(*m_design, m_run.duration, m_run.asks("-fatigue"), m_file,
+                                                            partials, merged))
                      : std::nullopt;
         const std::string folder = m_file.outputFolder();
         // Every output is complete before any is put in place: a merge that

@@ -1,6 +1,8 @@
 #include "commands/checkCommand.h"
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "cable/cable.h"
 #include "commands/fatigueCommand.h"
@@ -18,11 +20,22 @@ namespace kelva {
 
 namespace {
 
+static_assert(designCheck::fewPeaks == shortTermStatistics::fewPeaks, "weak where -stats warns");
+
 // A folder is one record: it is checked in every limit state the file gives.
 std::vector<designCheck::candidate> candidatesOf(const shortTermStatistics& s) {
     designCheck::candidate c{"-", "weibull", {}};
-    for (int j = 0; j < s.points(); ++j) c.points.push_back({s.arcLength()[j], s.at(j).mean, s.at(j).mpm});
+    for (int j = 0; j < s.points(); ++j) {
+        const shortTermStatistics::result& r = s.at(j);
+        c.points.push_back({s.arcLength()[j], r.mean, r.mpm, r.max, r.max, r.recordTail, s.nanCount(j), r.peaks});
+    }
     return {c};
+}
+
+std::vector<long> leftOutOf(const shortTermStatistics& s) {
+    std::vector<long> counts;
+    for (int j = 0; j < s.points(); ++j) counts.push_back(s.nanCount(j));
+    return counts;
 }
 
 }  // namespace
@@ -43,10 +56,28 @@ designFile designFor(const mooringSystem& system, const runOptions& options) {
     return design;
 }
 
+// A record of fewer than two output times has no statistics to judge; a
+// check.dat of an earlier run must not pass for this run's verdict.
+[[noreturn]] void refuseTooFewTimes(const std::string& folder, const std::string& why) {
+    const std::string path = folder + "/check.dat";
+    std::error_code error;
+    const bool removed = std::filesystem::remove(path, error);
+    printer::fatalMessage("FATAL ERROR: -check needs at least two output times to judge a record, and " + why +
+                          (removed ? "; the check.dat of an earlier run was removed" : "") +
+                          (error ? "; the check.dat of an earlier run could not be removed (" + error.message() + ")"
+                                 : "") +
+                          ". Exiting kelvaPost.x");
+}
+
 }  // namespace
 
 void checkCommand::prepare(folderContext& context) {
     designFor(context.system(), context.options()).warnStatesIgnored();
+    const timeKeeper& times = context.times();
+    if (times.expectedOutputs(timeLabel::stored) < 2)
+        refuseTooFewTimes(context.folder() + "/processed",
+                          "the time options leave " + std::to_string(times.expectedOutputs(timeLabel::stored)) + " of the " +
+                              std::to_string(times.storedTimes()) + " stored times");
 }
 
 checkCommand::checkCommand(const mooringSystem& system, const runOptions& options)
@@ -68,12 +99,10 @@ void checkCommand::see(const std::vector<const walkConsumer*>& consumers) {
 int checkCommand::add(double, mooringSystem&, const std::vector<std::vector<double>>&) { return -1; }
 
 void checkCommand::write(const std::string& folder, int count) const {
-    if (count == 0) {
-        std::cout << "WARNING: No output times selected, so no design check was made." << std::endl;
-        m_status = m_strict ? 3 : 0;
-        return;
-    }
+    // The walk may end before the times it expected, at a record the run did not finish.
+    if (count < 2) refuseTooFewTimes(folder, "the walk over the records gave " + std::to_string(count));
     designCheck check(m_design, m_duration);
+    if (!m_fatigue) check.withoutFatigue();
     const std::vector<shortTermStatistics>& stats = m_stats->cables();
     for (std::size_t k = 0; k < stats.size(); ++k) {
         for (const char* state : {"uls", "als"})
@@ -83,7 +112,8 @@ void checkCommand::write(const std::string& folder, int count) const {
         const fatigueStatistics& f = m_fatigue->cables()[k];
         std::vector<double> lives;
         for (int j = 0; j < f.points(); ++j) lives.push_back(f.at(j).life);
-        check.addFatigue(f.cableName(), f.arcLength(), lives, "-");
+        // The fatigue count took the same series, with the same values left out.
+        check.addFatigue(f.cableName(), f.arcLength(), lives, "-", leftOutOf(stats[k]));
     }
     statisticsFiles::makeFolder(folder);
     outputFile::writeText(folder + "/check.dat", check.table(m_checked));

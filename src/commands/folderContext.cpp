@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "options/runOptions.h"
+#include "results/restartOrder.h"
 #include "results/resultsFolder.h"
 #include "system/mooringSystem.h"
 
@@ -34,6 +35,8 @@ void folderContext::readTimes() {
     if (m_stored.records() == 0) resultsFolder::reportNot(m_folder, "its time.dat holds no time.");
     m_keeper = timeKeeper();
     m_keeper.readTimeRange(m_stored.lines());
+    const std::vector<double>& times = m_stored.lines().times;
+    m_keeper.keepRecords(restartOrder(std::vector<double>(times.begin(), times.begin() + m_stored.records())).kept());
     m_selected = false;
 }
 

@@ -60,6 +60,12 @@ void reportIgnoredList(const std::string& flag, double first, int mode) {
 
 }  // namespace
 
+void timeKeeper::keepRecords(const std::vector<bool>& keptRecords) {
+    kept.clear();
+    keptCount = static_cast<int>(std::count(keptRecords.begin(), keptRecords.end(), true));
+    if (keptCount < static_cast<int>(keptRecords.size())) kept = keptRecords;
+}
+
 void timeKeeper::readTimeRange(const std::string& folder) {
     const std::string path = folder + "/time.dat";
     storedFile::requireRegularOrMissing(path);
@@ -141,8 +147,19 @@ void timeKeeper::choose(const timeSelection& asked) {
     checkStep();
 }
 
+// Said once per walk: the tables are right, but the folder stays as it is.
+void timeKeeper::warnOfRestart() const {
+    std::cout << "WARNING: The results folder holds the records of a restarted run that was not cleaned ("
+              << storedCount << " records for " << keptCount << " stored times); "
+              << (outputMode == 0 ? "each stored time is taken once, from the record -clean keeps"
+                                  : "the times asked for are read from the first record of a repeated time, "
+                                    "which -clean would drop")
+              << ". -clean repairs the folder for good." << std::endl;
+}
+
 int timeKeeper::walk(mooringSystem& system, const outputAction& action, timeLabel label) const {
-    if (label == timeLabel::asked) return walkProgress(system, action);
+    if (label == timeLabel::asked) return walkProgress(system, action, label);
+    if (skipsSuperseded(label)) warnOfRestart();
     // The times not stored are summed up below, not warned of one by one.
     const timeIndex::quiet quiet;
     int moved = 0;
@@ -157,7 +174,7 @@ int timeKeeper::walk(mooringSystem& system, const outputAction& action, timeLabe
             }
         }
         action(stored, index);
-    });
+    }, label);
     if (moved > 0) {
         std::cout << "WARNING: " << moved << " of the " << count
                   << " output times asked for are not stored; they are labelled with the stored time of the "
@@ -167,9 +184,9 @@ int timeKeeper::walk(mooringSystem& system, const outputAction& action, timeLabe
     return count;
 }
 
-int timeKeeper::walkProgress(mooringSystem& system, const outputAction& action) const {
-    const int expected = expectedOutputs();
-    if (expected <= progressThreshold || !::isatty(STDERR_FILENO)) return walkMode(system, action);
+int timeKeeper::walkProgress(mooringSystem& system, const outputAction& action, timeLabel label) const {
+    const int expected = expectedOutputs(label);
+    if (expected <= progressThreshold || !::isatty(STDERR_FILENO)) return walkMode(system, action, label);
     using clock = std::chrono::steady_clock;
     clock::time_point lastDrawn{};
     bool drawn = false;
@@ -180,13 +197,13 @@ int timeKeeper::walkProgress(mooringSystem& system, const outputAction& action) 
         drawProgress(index, time, expected);
         lastDrawn = now;
         drawn = true;
-    });
+    }, label);
     // Leave the terminal as it was, so the closing message starts on a clean line.
     if (drawn) std::cerr << "\r\033[K" << std::flush;
     return count;
 }
 
-int timeKeeper::expectedOutputs() const {
+int timeKeeper::expectedOutputs(timeLabel label) const {
     switch (outputMode) {
         case 1:
             return static_cast<int>(outputTimes.size());
@@ -197,18 +214,18 @@ int timeKeeper::expectedOutputs() const {
             return steps < static_cast<double>(INT_MAX) ? static_cast<int>(steps) : INT_MAX;
         }
         default:
-            return storedCount;
+            return skipsSuperseded(label) ? keptCount : storedCount;
     }
 }
 
-int timeKeeper::walkMode(mooringSystem& system, const outputAction& action) const {
+int timeKeeper::walkMode(mooringSystem& system, const outputAction& action, timeLabel label) const {
     switch (outputMode) {
         case 1:
             return walkListed(system, action);
         case 2:
             return walkFixedStep(system, action);
         default:
-            return walkStored(system, action);
+            return skipsSuperseded(label) ? walkKept(system, action) : walkStored(system, action);
     }
 }
 
@@ -234,6 +251,19 @@ int timeKeeper::walkFixedStep(mooringSystem& system, const outputAction& action)
         const double next = time + dt;
         if (!(next > time)) reportStalledStep(dt, time);
         time = next;
+    }
+    return count;
+}
+
+// Every record of a restarted folder in file order, each kept one output:
+// every stored time once, from the record a cleaning keeps.
+int timeKeeper::walkKept(mooringSystem& system, const outputAction& action) const {
+    double time = startTime;
+    system.reload(time);
+    int count = 0;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        if (k > 0 && (time = system.reloadNext()) == noFurtherTime) break;
+        if (kept[k]) action(time, count++);
     }
     return count;
 }

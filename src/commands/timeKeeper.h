@@ -21,9 +21,10 @@ struct timeSelection;
 using outputAction = std::function<void(double time, int index)>;
 
 // The time an action is handed: the time asked for (as the VTK files and the
-// tables carry it), or the stored time of the record actually used, for
-// commands whose results name the moment a state was in (the extremes of the
-// range statistics).
+// tables carry it), or the stored time of the record actually used, for the
+// statistics, whose results name the moment a state was in (the extremes of
+// the range statistics). The statistics take each stored time of a restarted
+// folder that was not cleaned once, from the record -clean keeps.
 enum class timeLabel { asked, stored };
 
 class timeKeeper {
@@ -36,6 +37,11 @@ public:
     double dt = -1.0;                 // step given with -dt
     // When a time asked for is a stored one: the tolerance the reloads use.
     timeTolerance tolerance;
+
+    // The records a cleaning would keep, per record of time.dat, when some
+    // are superseded by a restart; the statistics' walk over the stored
+    // times skips the others.
+    void keepRecords(const std::vector<bool>& kept);
 
     // Reads startTime and endTime from <folder>/time.dat; a missing file leaves both at -1.
     void readTimeRange(const std::string& folder);
@@ -76,8 +82,9 @@ public:
     int walk(mooringSystem& system, const outputAction& action, timeLabel label = timeLabel::asked) const;
 
     // How many outputs the chosen mode is about to give: the listed times,
-    // the steps below endTime, or the times stored in time.dat.
-    int expectedOutputs() const;
+    // the steps below endTime, or the times stored in time.dat (for the
+    // statistics of a restarted folder, the records a cleaning keeps).
+    int expectedOutputs(timeLabel label = timeLabel::asked) const;
 
     int storedTimes() const { return storedCount; }
     // The smallest positive difference of consecutive stored times; 0 when
@@ -88,10 +95,15 @@ private:
     int storedCount = 0;        // times read from time.dat
     double smallestStep = 0.0;  // see smallestStoredStep
     std::string listFlag;       // the flag that gave outputTimes, for messages
+    std::vector<bool> kept;     // see keepRecords; empty when every record is kept
+    int keptCount = 0;
 
-    int walkProgress(mooringSystem& system, const outputAction& action) const;
+    bool skipsSuperseded(timeLabel label) const { return label == timeLabel::stored && !kept.empty(); }
+    void warnOfRestart() const;
+    int walkProgress(mooringSystem& system, const outputAction& action, timeLabel label) const;
 
-    int walkMode(mooringSystem& system, const outputAction& action) const;
+    int walkMode(mooringSystem& system, const outputAction& action, timeLabel label) const;
+    int walkKept(mooringSystem& system, const outputAction& action) const;
     int walkListed(mooringSystem& system, const outputAction& action) const;
     int walkFixedStep(mooringSystem& system, const outputAction& action) const;
     int walkStored(mooringSystem& system, const outputAction& action) const;

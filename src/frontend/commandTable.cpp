@@ -141,18 +141,22 @@ int runOnFolder(const runOptions& options, const std::vector<const commandRow*>&
                           rewrites ? folderLock::kind::exclusive : folderLock::kind::shared);
     prepare(context, asked);
     announceFatigue(options, asked);
-    int status = 0;
     for (std::size_t i = 0; i < asked.size(); ++i) {
         if (!asked[i]->run) continue;
         doing = std::string("running ") + asked[i]->spelling.name + " on " + options.target;
-        if (asked[i]->run(context) != 0) status = 1;
+        // A fatal error leaves the folder as the commands after it must not read it.
+        if (asked[i]->run(context) != 0) {
+            if (i + 1 < asked.size())
+                std::cout << "The commands after " << asked[i]->spelling.name << " were not run." << std::endl;
+            return 1;
+        }
         // The commands after it read the repaired files.
         if (asked[i]->rewrites && i + 1 < asked.size()) context.reread();
     }
     const std::vector<consumerMaker> makers = consumersOf(asked);
-    if (makers.empty()) return status;
+    if (makers.empty()) return 0;
     doing = "running the statistics on " + options.target;
-    return std::max(status, runStatistics(context, makers));
+    return runStatistics(context, makers);
 }
 
 // A misspelt option of the design check (--strict for -strict) would let a

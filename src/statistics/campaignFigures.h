@@ -8,6 +8,7 @@
 // named by their index in the campaign file.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,18 @@ struct campaignFigures {
 
     // The short-term figures of one point over the seeds of a group: the
     // mean over the seeds of their mean, std and MPM (NaN when a seed's is),
-    // and the largest of their maxima.
+    // the largest of their maxima and the fewest peaks of any seed.
     struct seedAverage {
         int seeds = 0;  // seeds with values at the point
         double mean = 0.0;
         double std = 0.0;
         double mpm = 0.0;
         double max = 0.0;
+        long fewestPeaks = 0;
+        // The maximum of the seed that lies furthest above the 0.99 quantile
+        // of its fit for its own duration, and that quantile; NaN when none does.
+        double tailRecorded = std::numeric_limits<double>::quiet_NaN();
+        double tail = std::numeric_limits<double>::quiet_NaN();
     };
 
     // The Gumbel fit of the first `seeds` seeds (in campaign-file order) at

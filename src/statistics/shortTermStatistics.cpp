@@ -13,6 +13,9 @@ namespace kelva {
 namespace {
 
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+// A recorded maximum above this quantile of the largest value in the record's
+// own duration is a tail the fit misses.
+constexpr double recordTailQuantile = 0.99;
 
 constexpr const char* momentColumns = "mean[N]\tstd[N]\tskewness\tkurtosis\tmin[N]\tmax[N]\tTz[s]\tpeaks";
 
@@ -89,6 +92,8 @@ shortTermStatistics::result shortTermStatistics::figuresOf(int j) const {
     r.fit = extremeEstimate::of(m_fit.kind, extremeEstimate::sampleOf(m_fit, peaks, r.mean, r.tz, span, m_targetDuration));
     r.mpm = r.fit.mpm();
     r.q90 = r.fit.q90();
+    // The record holds count * span / D values of the model (u peaks, or the m excesses).
+    r.recordTail = r.fit.offset() + r.fit.model().largestQuantile(recordTailQuantile, r.fit.count() * span / m_targetDuration);
     return r;
 }
 

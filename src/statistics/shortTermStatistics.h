@@ -44,6 +44,9 @@ public:
         extremeEstimate fit;  // the chosen model's parameters, offset and N
         double mpm = 0.0;     // most probable largest value in the target duration, N
         double q90 = 0.0;     // 90 % quantile of the largest value in the target duration, N
+        // the 0.99 quantile of the largest value in the record's own
+        // duration, N: a recorded maximum above it is a tail the fit misses.
+        double recordTail = 0.0;
     };
 
     // arcLength holds the physical arc-length position of every nodal point;
@@ -74,6 +77,8 @@ public:
     // The point with the largest finite MPM (the first of equals), or -1 without any.
     int governingPoint() const;
     long nanCount() const;
+    // NaN values left out at one point.
+    long nanCount(int point) const { return m_points[point].nanCount; }
     // Reversals held by all points of the cable: what the memory grows with.
     std::size_t reversals() const;
     // The smallest number of peaks at any point (0 without points); below

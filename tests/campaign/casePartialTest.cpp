@@ -34,7 +34,7 @@ TEST(casePartialTest, textGivesBackEveryBit) {
         a.add(v * 3.0 + 1.0 / 7.0, 0.9);
         c.tension.push_back(a);
         c.fatigue.push_back({v / 3.0, v * 1e30, 0.5, std::sqrt(2.0)});
-        c.stats.push_back({v * 7.0, v / 11.0, std::nan(""), -v, {0.0, v / 3.0, -0.1}, 1e5 + v, 137, 1350.0 / 7.0});
+        c.stats.push_back({v * 7.0, v / 11.0, std::nan(""), -v, 19, v * 5.0, {0.0, v / 3.0, -0.1}, 1e5 + v, 137, 1350.0 / 7.0});
         c.spectral.push_back({v / 13.0, std::nan("")});  // NaN: no spectrum in that case
     }
     p.cables = {c, c};
@@ -54,6 +54,8 @@ TEST(casePartialTest, textGivesBackEveryBit) {
     EXPECT_EQ(back->cables[1].stats[2].fit.scale, c.stats[2].fit.scale);
     EXPECT_EQ(back->cables[1].stats[2].count, c.stats[2].count);
     EXPECT_EQ(back->cables[1].stats[2].values, 137);
+    EXPECT_EQ(back->cables[1].stats[2].peaks, 19);
+    EXPECT_EQ(back->cables[1].stats[2].tail, c.stats[2].tail);
     EXPECT_EQ(back->cables[1].spectral[0].damageNB, c.spectral[0].damageNB);
     EXPECT_TRUE(std::isnan(back->cables[0].spectral[2].damageDirlik));
 }

@@ -168,12 +168,12 @@ def main():
         expect(p.headings[:1] == ["Design check"], "the design check first, found %s" % p.headings[:2])
         check = rows(os.path.join(out, "check.dat"))
         expect(p.tables.get("checkTable", [])[1:] == check, "the check table as check.dat: %s" % check)
-        expect({r[0]: r[11] for r in check if r[1] == "als"} == {"cable1": "pass", "cable2": "FAIL"},
+        expect({r[0]: r[12] for r in check if r[1] == "als"} == {"cable1": "pass", "cable2": "FAIL"},
                "cable1 passes and cable2 fails in ALS")
         for r, style in zip(check, p.colours):
-            u = float(r[10])
+            u = float(r[11])
             colour = "#c8e6c2" if u <= 0.8 else "#fbe3a6" if u <= 1 else "#f4b6b0"
-            expect(colour in style, "utilisation %s coloured %s, found %s" % (r[10], colour, style))
+            expect(colour in style, "utilisation %s coloured %s, found %s" % (r[11], colour, style))
         expect(len(p.colours) == len(check), "a coloured utilisation per row")
         graphs = [paths for paths in p.svgs]
         expect(len(graphs) == 6, "six inline graphs, found %d" % len(graphs))

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -84,6 +85,66 @@ TEST(oneWalk, aStepThatIsNotReadWholeIsWarnedAbout) {
                                      " output times of all cables in folder " + c.dir.str() + "/processed\n")
             << k.value;
     }
+}
+
+// Every file under folder/processed by name, the folder's path in it replaced by {F}.
+std::map<std::string, std::string> processedOf(const commandCase& c) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(c.file("processed"))) {
+        std::string text = readText(e.path().string());
+        for (std::size_t at; (at = text.find(c.dir.str())) != std::string::npos;) text.replace(at, c.dir.str().size(), "{F}");
+        files[e.path().filename().string()] = text;
+    }
+    return files;
+}
+
+// A crashed run restarted at t = 1 (records 2 to 4 superseded), not cleaned:
+// the statistics take each stored time once, from the record -clean keeps,
+// so every table equals the cleaned folder's; one warning says so, and the
+// folder stays as it is.
+TEST(oneWalk, aRestartedFolderIsWalkedAsItsCleanedCopy) {
+    resultsFolder f;
+    f.times = {0, 1, 2, 3, 1, 2, 3, 4, 5, 6, 7, 8};
+    f.modal = strainPerRecord(f, {0.01, 0.05, 0.02, 0.06, 0.02, 0.04, 0.01, 0.05, 0.02, 0.03, 0.01, 0.04});
+    const commandCase restarted(f), cleaned(f);
+    ASSERT_EQ(cleaned.run({"-clean"}).exitCode, 0);
+    const std::string timesBefore = readText(restarted.file("time.dat"));
+    const std::vector<std::string> options = {"-range", "-stats", "-fatigue", "-area", "1e-4", "-tn", "(1e10,3)", "-check"};
+    for (const commandCase* c : {&restarted, &cleaned}) {
+        writeText(c->file("design.txt"), "line cable1 mbs 1e6\nuls 1 1\nfls 1 1\n");
+        std::vector<std::string> run = options;
+        run.push_back(c->file("design.txt"));
+        const runResult r = c->run(run);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const std::string warning = "WARNING: The results folder holds the records of a restarted run that was not "
+                                    "cleaned (12 records for 9 stored times); each stored time is taken once, from the "
+                                    "record -clean keeps. -clean repairs the folder for good.\n";
+        const std::size_t at = r.output.find(warning);
+        EXPECT_EQ(at != std::string::npos, c == &restarted) << r.output;
+        if (at != std::string::npos) EXPECT_EQ(r.output.find(warning, at + 1), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("statistics over 9 output times"), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(processedOf(restarted), processedOf(cleaned));
+    EXPECT_EQ(readText(restarted.file("time.dat")), timesBefore);
+}
+
+// A failed -clean leaves the restarted folder unrepaired: the run ends
+// there with exit code 1, and no command after it reads the folder.
+TEST(oneWalk, aFatalErrorOfACommandEndsTheRunBeforeTheCommandsAfterIt) {
+    resultsFolder f;
+    f.times = {0, 1, 2, 1, 2, 3};
+    f.modal = strainPerRecord(f, {0.01, 0.05, 0.02, 0.06, 0.02, 0.04});
+    commandCase c(f);
+    // A derived file cut inside a record cannot be repaired.
+    const std::string strain = c.file("cable1_strain.dat");
+    std::filesystem::resize_file(strain, std::filesystem::file_size(strain) - 8);
+    writeText(c.file("design.txt"), "line cable1 mbs 1e6\nuls 1 1\n");
+    const runResult r = c.run({"-clean", "-stats", "-check", c.file("design.txt"), "-strict"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("FATAL ERROR: No result file was changed"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("The commands after -clean were not run.\n"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Printed"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(c.file("processed")));
 }
 
 // Our own numbers are read whole, in one message form, before anything is read or written.

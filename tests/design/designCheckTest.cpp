@@ -79,12 +79,12 @@ TEST_F(designCheckTest, failuresNaNAndFatigueInTableConsoleAndStatus) {
                          "fls dff 10 years 20\n"),
               std::string::npos);
     EXPECT_NE(table.find("duration of 600 s"), std::string::npos);
-    EXPECT_NE(table.find("% line\tlimitState\tgroup\tmethod\ts[m]\tTmean[N]\tTmax[N]\tTdyn[N]\tTd[N]\tSc[N]\t"
-                         "utilisation\tresult\n"
-                         "a\tuls\t-\tweibull\t0\t100000\t200000\t100000\t260000\t900000\t0.288889\tpass\n"
-                         "b\tuls\t-\tweibull\t0\t100000\t200000\t100000\t260000\t180000\t1.44444\tFAIL\n"
-                         "b\tals\t-\tweibull\t3\t100000\tnan\tnan\tnan\t180000\tnan\tFAIL\n"
-                         "b\tfls\t-\trainflow\t7\tnan\tnan\tnan\tnan\tnan\t2\tFAIL\n"),
+    EXPECT_NE(table.find("% line\tlimitState\tgroup\tmethod\ts[m]\tTmean[N]\tTmax[N]\tTobs[N]\tTdyn[N]\tTd[N]\tSc[N]"
+                         "\tutilisation\tresult\tnote\n"
+                         "a\tuls\t-\tweibull\t0\t100000\t200000\tnan\t100000\t260000\t900000\t0.288889\tpass\t-\n"
+                         "b\tuls\t-\tweibull\t0\t100000\t200000\tnan\t100000\t260000\t180000\t1.44444\tFAIL\t-\n"
+                         "b\tals\t-\tweibull\t3\t100000\tnan\tnan\tnan\tnan\t180000\tnan\tFAIL\t-\n"
+                         "b\tfls\t-\trainflow\t7\tnan\tnan\tnan\tnan\tnan\tnan\t2\tFAIL\t-\n"),
               std::string::npos)
         << table;
 
@@ -101,6 +101,61 @@ TEST_F(designCheckTest, failuresNaNAndFatigueInTableConsoleAndStatus) {
               std::string::npos);
     EXPECT_NE(html.find("<td class=\"utilisation\" style=\"background:#f4b6b0\">1.44444</td><td>FAIL</td>"),
               std::string::npos);
+}
+
+// What the record says overrides the pass of a fit. Line a (S_c = 9e5): in
+// ULS the point at s = 20 has the smaller utilisation, (1.1e5 + 1.5e5) / 9e5,
+// but its recorded 9.5e5 broke the line, so it governs and fails; its
+// recorded maximum is also above its tail quantile. In ALS a point that lost
+// 3 values makes the row incomplete, and its 12 peaks make it weak. Line b
+// passes; the fatigue check the file asks for was not made.
+TEST_F(designCheckTest, aBrokenLineValuesLeftOutAndAWeakFitAreSaid) {
+    designCheck check(design, 600.0);
+    check.addState("a", "uls", {{"-", "weibull", {{10, 3e5, 5e5, 4e5, 4e5, 6e5, 0, 25}, {20, 1e5, 2e5, 9.5e5, 9.5e5, 3e5, 0, 25}}}});
+    check.addState("a", "als", {{"-", "weibull", {{10, 3e5, 4e5, 4e5, 4e5, 6e5, 3, 12}}}});
+    check.addState("b", "uls", {{"-", "weibull", {{0, 1e4, 2e4, 3e4, 3e4, 5e4, 0, 30}}}});
+    check.withoutFatigue();
+    ASSERT_EQ(check.rows().size(), 3u);
+    const designCheck::row& uls = check.rows()[0];
+    EXPECT_EQ(uls.s, 20);
+    EXPECT_DOUBLE_EQ(uls.utilisation, 2.6e5 / 9e5);
+    EXPECT_EQ(std::string(uls.result()), "FAIL");
+    const designCheck::row& als = check.rows()[1];
+    EXPECT_EQ(std::string(als.result()), "incomplete");
+    EXPECT_TRUE(als.weak() && !uls.weak());
+    EXPECT_EQ(&check.governing("a"), &uls);
+    EXPECT_EQ(check.failingLines(), std::vector<std::string>{"a"});
+    EXPECT_EQ(check.exitStatus(true), 3);
+
+    const std::string table = check.table("x");
+    for (const char* line :
+         {"% NaN values left out: 3 (a 3); a row judged on points that lost values is incomplete, which does not pass; "
+          "note weak: the characteristic maximum rests on fewer than 20 peaks\n",
+          "% FLS not checked: -fatigue was not given\n",
+          "a\tuls\t-\tweibull\t20\t100000\t200000\t950000\t100000\t260000\t900000\t0.288889\tFAIL\t-\n",
+          "a\tals\t-\tweibull\t10\t300000\t400000\t400000\t100000\t420000\t900000\t0.466667\tincomplete\tweak\n"})
+        EXPECT_NE(table.find(line), std::string::npos) << line << table;
+
+    EXPECT_EQ(check.console(),
+              "Design check of a: uls utilisation 0.288889 at s = 20 m (group -, weibull), Td 260000 N of Sc 900000 N: FAIL\n"
+              "WARNING: The largest recorded tension of a at s = 20 m, 950000 N, exceeds Sc 900000 N: the line broke in "
+              "the simulation, so it fails whatever the fit says.\n"
+              "WARNING: The als row of a was judged on points that lost 3 NaN values, so it is incomplete and does not "
+              "pass.\n"
+              "WARNING: The als row of a rests on only 12 peaks at s = 10 m (fewer than 20): its characteristic maximum "
+              "is weak.\n"
+              "WARNING: The largest recorded tension of a at s = 20 m, 950000 N, lies above 300000 N, the 0.99 quantile "
+              "of the largest peak its fit gives for the record's own duration: the fit misses the tail (a snatch, or a "
+              "broken seed); see docs/check.md.\n"
+              "Design check of b: uls utilisation 0.144444 at s = 0 m (group -, weibull), Td 26000 N of Sc 180000 N: pass\n"
+              "FLS not checked: -fatigue was not given\n"
+              "Design check: 2 lines, 1 fail: a\n");
+
+    const std::string html = check.html();
+    for (const char* mark : {"<p id=\"flsSkipped\">FLS not checked: -fatigue was not given.</p>",
+                                    "<td>incomplete</td><td class=\"note\" style=\"background:#fbe3a6\">weak</td></tr>",
+                                    "<tr class=\"weak\"><td>a</td><td>als</td>"})
+        EXPECT_NE(html.find(mark), std::string::npos) << mark << html;
 }
 
 TEST_F(designCheckTest, allPassSaysSo) {
