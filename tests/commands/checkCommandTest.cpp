@@ -89,7 +89,7 @@ TEST(checkCommand, everyRowFollowsTheFactorsAndTheFiguresOfTheSameRun) {
     EXPECT_NEAR(std::stod(rows[2][10]), 3.0 * 25.0 / (*shortest)[3], 1e-5 * 75.0 / (*shortest)[3]);
 
     const std::vector<std::string> header = readTable(c.file("processed/check.dat")).header;
-    ASSERT_EQ(header.size(), 4u);
+    ASSERT_EQ(header.size(), 5u);
     EXPECT_EQ(header[0], "% Design check of the results in " + c.dir.str() + " against " + c.file("design.txt"));
     EXPECT_EQ(header.back(),
               "% line\tlimitState\tgroup\tmethod\ts[m]\tTmean[N]\tTmax[N]\tTdyn[N]\tTd[N]\tSc[N]\tutilisation\tresult");
