@@ -13,7 +13,8 @@ PARTIAL_TENSION = ("s[m]", "samples", "nanCount", "Tmean[N]", "sumOfSquares", "T
                    "tTmax[s]")
 PARTIAL_FATIGUE = ("damage", "poweredRanges", "cycles", "maxRange[N]")
 PARTIAL_STATS = ("mean[N]", "std[N]", "MPM[N]", "max[N]")
-PARTIAL_SPECTRAL = ("damageNB", "damageDirlik")
+# By the spectral line's flag: 1 in files written before the Tovo-Benasciutti damage.
+PARTIAL_SPECTRAL = {"0": (), "1": ("damageNB", "damageDirlik"), "2": ("damageNB", "damageDirlik", "damageTB")}
 # Columns that say where a row comes from, put first in this order.
 LABELS = ("case", "cable", "group")
 
@@ -30,7 +31,7 @@ def read_campaign(folder):
     -range has them (Tstd divided by the count) and, after -fatigue, the Miner
     damage, sum of n * dT^m, cycles and largest range, and after -stats the
     mean, std, MPM and max of the short-term statistics, and after -spectral
-    the narrow-band and Dirlik damage; any table a case folder
+    the narrow-band, Dirlik and Tovo-Benasciutti damage; any table a case folder
     holds (cases/<case>/<cable>_<kind>.dat) under "case_<kind>", with columns
     case and cable, apart from the merged tables of the same name.
     df.attrs["headers"] maps each file read to its header lines.
@@ -88,7 +89,7 @@ def read_partial(path):
     cables = words[at + 1]
     at += 2
     names = (PARTIAL_TENSION + (PARTIAL_FATIGUE if fatigue == "1" else ()) + (PARTIAL_STATS if stats == "1" else ())
-             + (PARTIAL_SPECTRAL if spectral == "1" else ()))
+             + PARTIAL_SPECTRAL[spectral])
     rows = []
     for _ in range(int(cables)):
         if words[at] != "cable":

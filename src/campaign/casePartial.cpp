@@ -15,6 +15,8 @@ namespace kelva {
 namespace {
 
 const char* const magic = "kelvaPost partial results 1";
+// The spectral line's flag: 2 when each point holds NB, Dirlik and Tovo-Benasciutti damage.
+constexpr long spectralForm = 2;
 
 std::string hex(double x) {
     char buffer[64];
@@ -67,7 +69,9 @@ void writePoint(std::ostream& out, const cablePartial& c, int j, sections with) 
         const statsPartial& s = c.stats[j];
         out << ' ' << hex(s.mean) << ' ' << hex(s.std) << ' ' << hex(s.mpm) << ' ' << hex(s.max);
     }
-    if (with.spectral) out << ' ' << hex(c.spectral[j].damageNB) << ' ' << hex(c.spectral[j].damageDirlik);
+    if (with.spectral)
+        out << ' ' << hex(c.spectral[j].damageNB) << ' ' << hex(c.spectral[j].damageDirlik) << ' '
+            << hex(c.spectral[j].damageTB);
     out << '\n';
 }
 
@@ -110,6 +114,7 @@ bool readCable(tokens& in, cablePartial& c, sections with) {
             spectralPartial s;
             s.damageNB = in.number();
             s.damageDirlik = in.number();
+            s.damageTB = in.number();
             c.spectral.push_back(s);
         }
     }
@@ -174,14 +179,15 @@ void casePartial::addSpectral(const std::vector<densityStatistics>& spectral) {
     hasSpectral = true;
     for (std::size_t k = 0; k < spectral.size() && k < cables.size(); ++k)
         for (const densityStatistics::result& r : spectral[k].results())
-            cables[k].spectral.push_back({r.damageNB, r.damageDirlik});
+            cables[k].spectral.push_back({r.damageNB, r.damageDirlik, r.damageTB});
 }
 
 std::string casePartial::text() const {
     std::ostringstream out;
     out << magic << "\nfingerprint " << lineCount(fingerprint) << "\n" << fingerprint;
     out << "times " << times << ' ' << hex(firstTime) << ' ' << hex(lastTime) << "\nfatigue " << hasFatigue
-        << "\nstats " << hasStats << "\nspectral " << hasSpectral << "\ncables " << cables.size() << "\n";
+        << "\nstats " << hasStats << "\nspectral " << (hasSpectral ? spectralForm : 0) << "\ncables "
+        << cables.size() << "\n";
     for (const cablePartial& c : cables) {
         out << "cable " << c.name << ' ' << c.startVertex << ' ' << c.endVertex << ' ' << c.points() << "\n";
         for (int j = 0; j < c.points(); ++j) writePoint(out, c, j, {hasFatigue, hasStats, hasSpectral});
@@ -209,9 +215,12 @@ std::optional<casePartial> casePartial::read(const std::string& path) {
         p.hasStats = t.integer() != 0;
         key = t.word();
     }
-    // Files written before -spectral have no spectral line.
+    // Files written before -spectral have no spectral line; those of the
+    // first form (1) lack the Tovo-Benasciutti damage, so the case runs again.
     if (key == "spectral") {
-        p.hasSpectral = t.integer() != 0;
+        const long form = t.integer();
+        if (form != 0 && form != spectralForm) return std::nullopt;
+        p.hasSpectral = form != 0;
         key = t.word();
     }
     if (key != "cables") t.ok = false;

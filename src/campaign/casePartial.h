@@ -2,7 +2,7 @@
 // tension statistics (count, mean, sum of squared deviations, extremes and
 // their times), with fatigue the cycle sums and the damage, with -stats the
 // mean, std, most probable maximum and maximum, with -spectral the
-// narrow-band and Dirlik damage, plus the run's times. Stored as text with every double in hexadecimal floating
+// narrow-band, Dirlik and Tovo-Benasciutti damage, plus the run's times. Stored as text with every double in hexadecimal floating
 // form, so that reading gives back exactly the bits that were written; the
 // file starts with the fingerprint it was made under and ends with a closing
 // line, and is replaced atomically, so a run killed while writing never
@@ -40,6 +40,7 @@ struct fatiguePartial {
 struct spectralPartial {
     double damageNB = 0.0;
     double damageDirlik = 0.0;
+    double damageTB = 0.0;
 };
 
 struct cablePartial {

@@ -30,6 +30,7 @@ void requireSameMesh(const cable& c, std::size_t points) {
 
 int statisticsWalk::run(folderContext& context, const std::vector<walkConsumer*>& consumers) {
     const std::vector<const walkConsumer*> everyConsumer(consumers.begin(), consumers.end());
+    for (walkConsumer* w : consumers) w->expect(context.times().expectedOutputs());
     for (walkConsumer* w : consumers) w->see(everyConsumer);
     mooringSystem& system = context.system();
     const std::vector<cable*>& cables = system.cables();

@@ -36,6 +36,9 @@ public:
     // Before the walk: every consumer of the run, so that one that judges the
     // figures of others (the design check) can find them; nothing by default.
     virtual void see(const std::vector<const walkConsumer*>& consumers);
+    // Before the walk, before see: how many output times the walk is about
+    // to give, for a consumer whose set-up depends on it; nothing by default.
+    virtual void expect(int outputs);
     // After write: the exit code the run ends with on its account (0 by default).
     virtual int status() const;
 };
