@@ -5,8 +5,9 @@
 //   -print (all variables, every stored time), -print -var (1), -vtk, -xdmf, -range,
 //   -range -fatigue (the two statistics in one walk), -range -fatigue -stats (all three in one walk),
 //   -fatigue, and -fatigue -spectral (the spectra in the same walk) with segments of 1024 samples,
-//   which the stored times hold many times over (a long record for a spectrum), and with the
-//   default segments of 4096 (about one segment here: its ratio is reported, not judged),
+//   which the stored times hold many times over (a long record for a spectrum; also the
+//   default segment for 5000 times), and with segments of 4096 (about one segment here: its
+//   ratio is reported, not judged),
 //   -print -dt <stored step>, -print -timeList <every stored time>,
 //   binary: a floor program that only reads the same records and writes as
 //   many values with the same conversion,
@@ -59,7 +60,7 @@ constexpr int elementCount = 50;
 constexpr int elementOrder = 4;
 constexpr double timeStep = 0.05;
 constexpr double memoryLimitMiB = 64.0;
-// -spectral keeps one Welch segment of the default 4096 samples a point, and
+// -spectral with -segment 4096 keeps one Welch segment of 4096 samples a point, and
 // its sums: about 2 L doubles a point beyond what every other command needs.
 constexpr double spectralSegment = 4096.0;
 constexpr double spectralAllowanceMiB =
@@ -434,7 +435,7 @@ void addCommands(const options& o, const resultsFolder& folder, const std::strin
     // -fatigue first: "<form>: -fatigue" then finds it, not the pair.
     add("-fatigue", kelva({"-fatigue", "-diameter", "0.1"}));
     add("-fatigue -spectral -segment 1024", kelva({"-fatigue", "-spectral", "-segment", "1024", "-diameter", "0.1"}));
-    add("-fatigue -spectral (segment 4096)", kelva({"-fatigue", "-spectral", "-diameter", "0.1"}));
+    add("-fatigue -spectral (segment 4096)", kelva({"-fatigue", "-spectral", "-segment", "4096", "-diameter", "0.1"}));
     runProcess({exe, folder.folder, "-print"}, log);
     reportOutputSizes(folder.folder, log);
     std::vector<std::string> cables;

@@ -18,6 +18,6 @@ echo
 rm -rf "$here/build/example-irregular"
 "$here/build/tools/makeExample" "$here/build/example-irregular" irregular 2024
 # Studless chain of 70 mm nominal diameter (about 100 kg/m, as the case's lines).
-"$here/build/kelvaPost.x" "$here/build/example-irregular" -range -fatigue -stats -spectral -diameter 0.07 -split 0.05
+"$here/build/kelvaPost.x" "$here/build/example-irregular" -range -fatigue -stats -spectral -diameter 0.07 -split 0.05 -segment 1024
 echo
 echo "Fatigue, short-term statistics and spectra tables and graphs in $here/build/example-irregular/processed"

@@ -14,7 +14,8 @@ PARTIAL_TENSION = ("s[m]", "samples", "nanCount", "Tmean[N]", "sumOfSquares", "T
                    "tTmax[s]")
 PARTIAL_FATIGUE = ("damage", "poweredRanges", "cycles", "maxRange[N]")
 PARTIAL_STATS = ("mean[N]", "std[N]", "MPM[N]", "max[N]", "peaks", "tail[N]")
-PARTIAL_SPECTRAL = ("damageNB", "damageDirlik")
+# By the spectral line's flag: 1 in files written before the Tovo-Benasciutti damage.
+PARTIAL_SPECTRAL = {"0": (), "1": ("damageNB", "damageDirlik"), "2": ("damageNB", "damageDirlik", "damageTB")}
 # The fit behind each point's MPM: the model's location, scale and shape, what
 # its quantiles are added to, the number of values fitted and N of the target.
 PARTIAL_FIT = ("fitLocation", "fitScale", "fitShape", "fitOffset[N]", "fitValues", "fitCount")
@@ -36,7 +37,7 @@ def read_campaign(folder):
     mean, std, MPM, max, peak count and tail quantile of the short-term
     statistics (and, from files that keep it, the fit behind the MPM: a column
     fit naming the model and the columns of PARTIAL_FIT), and after -spectral
-    the narrow-band and Dirlik damage; any table a case folder
+    the narrow-band, Dirlik and Tovo-Benasciutti damage; any table a case folder
     holds (cases/<case>/<cable>_<kind>.dat) under "case_<kind>", with columns
     case and cable, apart from the merged tables of the same name.
     df.attrs["headers"] maps each file read to its header lines. Only the
@@ -135,7 +136,7 @@ def _read_partial(path):
     cables = words[at + 1]
     at += 2
     names = (PARTIAL_TENSION + (PARTIAL_FATIGUE if fatigue == "1" else ()) + (PARTIAL_STATS if stats == "1" else ())
-             + (PARTIAL_FIT if fit else ()) + (PARTIAL_SPECTRAL if spectral == "1" else ()))
+             + (PARTIAL_FIT if fit else ()) + PARTIAL_SPECTRAL[spectral])
     rows = []
     for _ in range(int(cables)):
         if words[at] != "cable":

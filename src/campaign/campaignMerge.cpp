@@ -60,6 +60,7 @@ campaignMerge::cableFigures& campaignMerge::cableNamed(const cablePartial& c, in
     if (m_hasSpectral) {
         f.annualDamageNB.assign(c.points(), 0.0);
         f.annualDamageDirlik.assign(c.points(), 0.0);
+        f.annualDamageTB.assign(c.points(), 0.0);
     }
     m_cables.push_back(std::move(f));
     m_shares.emplace_back(c.points(), 0.0);
@@ -95,6 +96,7 @@ void campaignMerge::addCase(int k, const cablePartial& c, double duration) {
         if (m_hasSpectral) {
             f.annualDamageNB[j] += annualShare(c.spectral[j].damageNB, info.hours, duration);
             f.annualDamageDirlik[j] += annualShare(c.spectral[j].damageDirlik, info.hours, duration);
+            f.annualDamageTB[j] += annualShare(c.spectral[j].damageTB, info.hours, duration);
         }
         if (share > largestShare[j]) {
             largestShare[j] = share;

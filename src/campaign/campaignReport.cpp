@@ -59,11 +59,11 @@ std::string campaignReport::lifeTable() const {
     if (!m_merge.hasFatigue()) return "";
     const bool spectral = m_merge.hasSpectral();
     std::vector<std::string> columns = {"line", "life [years]", "annual damage", "s [m]", "top case"};
-    if (spectral) columns.insert(columns.end(), {"life NB [years]", "life Dirlik [years]"});
+    if (spectral) columns.insert(columns.end(), {"life NB [years]", "life Dirlik [years]", "life TB [years]"});
     std::string out = "<h2>Shortest fatigue life per line</h2>\n";
     if (spectral)
-        out += "<p>Rainflow life at the point of the line where it is shortest, and beside it the narrow-band "
-               "and Dirlik lives from the spectra at the same point.</p>\n";
+        out += "<p>Rainflow life at the point of the line where it is shortest, and beside it the narrow-band, "
+               "Dirlik and Tovo-Benasciutti lives from the spectra at the same point.</p>\n";
     out += "<table id=\"lifeTable\">\n" + head(columns);
     for (const campaignMerge::cableFigures& c : m_merge.cables()) {
         int j = -1;
@@ -76,7 +76,8 @@ std::string campaignReport::lifeTable() const {
                                           top < 0 ? "–" : esc(m_merge.caseName(top))};
         if (spectral)
             cells.insert(cells.end(), {num(campaignFigures::lifeYears(c.annualDamageNB[j])),
-                                       num(campaignFigures::lifeYears(c.annualDamageDirlik[j]))});
+                                       num(campaignFigures::lifeYears(c.annualDamageDirlik[j])),
+                                       num(campaignFigures::lifeYears(c.annualDamageTB[j]))});
         out += row(cells);
     }
     return out + "</table>\n";

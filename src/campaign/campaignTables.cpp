@@ -55,10 +55,10 @@ std::string campaignTables::fatigue(const campaignMerge::cableFigures& c) const 
     std::string out = cableHeader(m_file, c, "annual fatigue damage, sum of damage * 3600 * hours / duration,");
     const bool spectral = m_merge.hasSpectral();
     if (spectral)
-        out += "% annualDamage from the rainflow count, annualDamageNB and annualDamageDirlik from the spectra "
-               "(NaN where a case had none)\n";
+        out += "% annualDamage from the rainflow count, annualDamageNB, annualDamageDirlik and annualDamageTB "
+               "(Tovo-Benasciutti) from the spectra (NaN where a case had none)\n";
     out += std::string("% s[m]\tannualDamage\tlife[years]\ttopCase") +
-           (spectral ? "\tannualDamageNB\tannualDamageDirlik" : "") + "\n";
+           (spectral ? "\tannualDamageNB\tannualDamageDirlik\tannualDamageTB" : "") + "\n";
     for (int j = 0; j < c.points(); ++j) {
         out += number(c.arcLength[j]) + "\t" + number(c.annualDamage[j]) + "\t" +
                number(campaignFigures::lifeYears(c.annualDamage[j])) + "\t" + caseOf(c.topCase[j]);
@@ -67,6 +67,8 @@ std::string campaignTables::fatigue(const campaignMerge::cableFigures& c) const 
             out += number(c.annualDamageNB[j]);
             out += '\t';
             out += number(c.annualDamageDirlik[j]);
+            out += '\t';
+            out += number(c.annualDamageTB[j]);
         }
         out += "\n";
     }

@@ -15,6 +15,8 @@ namespace kelva {
 namespace {
 
 const char* const magic = "kelvaPost partial results 2";
+// The spectral line's flag: 2 when each point holds NB, Dirlik and Tovo-Benasciutti damage.
+constexpr long spectralForm = 2;
 
 std::string hex(double x) {
     char buffer[64];
@@ -72,7 +74,9 @@ void writePoint(std::ostream& out, const cablePartial& c, int j, sections with) 
             out << ' ' << hex(s.fit.location) << ' ' << hex(s.fit.scale) << ' ' << hex(s.fit.shape) << ' '
                 << hex(s.offset) << ' ' << s.values << ' ' << hex(s.count);
     }
-    if (with.spectral) out << ' ' << hex(c.spectral[j].damageNB) << ' ' << hex(c.spectral[j].damageDirlik);
+    if (with.spectral)
+        out << ' ' << hex(c.spectral[j].damageNB) << ' ' << hex(c.spectral[j].damageDirlik) << ' '
+            << hex(c.spectral[j].damageTB);
     out << '\n';
 }
 
@@ -123,6 +127,7 @@ bool readCable(tokens& in, cablePartial& c, sections with) {
             spectralPartial s;
             s.damageNB = in.number();
             s.damageDirlik = in.number();
+            s.damageTB = in.number();
             c.spectral.push_back(s);
         }
     }
@@ -189,14 +194,14 @@ void casePartial::addSpectral(const std::vector<densityStatistics>& spectral) {
     hasSpectral = true;
     for (std::size_t k = 0; k < spectral.size() && k < cables.size(); ++k)
         for (const densityStatistics::result& r : spectral[k].results())
-            cables[k].spectral.push_back({r.damageNB, r.damageDirlik});
+            cables[k].spectral.push_back({r.damageNB, r.damageDirlik, r.damageTB});
 }
 
 std::string casePartial::text() const {
     std::ostringstream out;
     out << magic << "\nfingerprint " << lineCount(fingerprint) << "\n" << fingerprint;
     out << "times " << times << ' ' << hex(firstTime) << ' ' << hex(lastTime) << "\nfatigue " << hasFatigue
-        << "\nstats " << hasStats << "\nspectral " << hasSpectral << "\n";
+        << "\nstats " << hasStats << "\nspectral " << (hasSpectral ? spectralForm : 0) << "\n";
     const bool withFit = hasStats && fit;
     if (withFit) out << "fit " << peakModel::name(*fit) << "\n";
     out << "cables " << cables.size() << "\n";
@@ -227,9 +232,12 @@ std::optional<casePartial> casePartial::read(const std::string& path) {
         p.hasStats = t.integer() != 0;
         key = t.word();
     }
-    // Files written before -spectral have no spectral line.
+    // Files written before -spectral have no spectral line; those of the
+    // first form (1) lack the Tovo-Benasciutti damage, so the case runs again.
     if (key == "spectral") {
-        p.hasSpectral = t.integer() != 0;
+        const long form = t.integer();
+        if (form != 0 && form != spectralForm) return std::nullopt;
+        p.hasSpectral = form != 0;
         key = t.word();
     }
     // Files written before the fits were kept have no fit line.

@@ -5,7 +5,7 @@
 // of the record's own duration, with the fit behind the MPM (the model's
 // parameters, its offset, the number of values fitted and N, all a bootstrap
 // or the case distribution needs), with -spectral the
-// narrow-band and Dirlik damage, plus the run's times. Stored as text with every double in hexadecimal floating
+// narrow-band, Dirlik and Tovo-Benasciutti damage, plus the run's times. Stored as text with every double in hexadecimal floating
 // form, so that reading gives back exactly the bits that were written; the
 // file starts with the fingerprint it was made under and ends with a closing
 // line, and is replaced atomically, so a run killed while writing never
@@ -55,6 +55,7 @@ struct fatiguePartial {
 struct spectralPartial {
     double damageNB = 0.0;
     double damageDirlik = 0.0;
+    double damageTB = 0.0;
 };
 
 struct cablePartial {

@@ -18,16 +18,24 @@
 namespace kelva {
 
 psdCommand::psdCommand(const mooringSystem& system, const fatigueOptions& options,
-                                 densityStatistics::settings how) {
+                       std::optional<int> segmentLength, std::optional<double> split)
+    : m_system(system), m_segmentLength(segmentLength), m_split(split) {
     std::vector<std::string> names;
     for (const cable* c : system.cables()) names.push_back(c->outputName());
     options.checkCables(names);
-    for (const cable* c : system.cables()) m_cables.emplace_back(*c, options.designOf(c->outputName()), how);
+    for (const cable* c : system.cables()) m_designs.push_back(options.designOf(c->outputName()));
 }
 
 std::unique_ptr<walkConsumer> psdCommand::make(mooringSystem& system, const runOptions& options) {
-    return std::make_unique<psdCommand>(system, options.fatigue,
-                                             densityStatistics::settings{options.segment, options.split});
+    return std::make_unique<psdCommand>(system, options.fatigue, options.segment, options.split);
+}
+
+void psdCommand::build(int outputs) {
+    const densityStatistics::settings how = m_segmentLength ? densityStatistics::settings{*m_segmentLength, m_split}
+                                                            : densityStatistics::chosen(outputs, m_split);
+    m_cables.clear();
+    for (std::size_t k = 0; k < m_designs.size(); ++k)
+        m_cables.emplace_back(*m_system.cables()[k], m_designs[k], how);
 }
 
 void psdCommand::see(const std::vector<const walkConsumer*>& consumers) {
@@ -70,6 +78,7 @@ std::string adviceFor(const timeKeeper& times) {
 }  // namespace
 
 void psdCommand::expect(const timeKeeper& times) {
+    build(times.expectedOutputs());
     for (densityStatistics& s : m_cables) s.expect(times.expectedOutputs(), toleranceOf(times));
     m_advice = adviceFor(times);
 }
@@ -103,12 +112,12 @@ void psdCommand::check() const {
         fatigueCommand::requireFinite(s.rainflow());
         for (int j = 0; j < s.points(); ++j) {
             const densityStatistics::result r = s.at(j);
-            if (!std::isinf(r.damageNB) && !std::isinf(r.damageDirlik)) continue;
+            if (!std::isinf(r.damageNB) && !std::isinf(r.damageDirlik) && !std::isinf(r.damageTB)) continue;
             std::ostringstream text;
             text << "FATAL ERROR: The flags -tn and " << fatigueOptions::sizeFlag(s.design()) << " give cable "
                  << s.cableName() << " at s = " << s.arcLength()[j] << " m a narrow-band damage of " << r.damageNB
-                 << " and a Dirlik damage of " << r.damageDirlik
-                 << ", which are not both finite numbers; give a curve and size that fit its tensions.";
+                 << ", a Dirlik damage of " << r.damageDirlik << " and a Tovo-Benasciutti damage of " << r.damageTB
+                 << ", which are not all finite numbers; give a curve and size that fit its tensions.";
             printer::fatalMessage(text.str());
         }
     }
@@ -129,6 +138,7 @@ void psdCommand::write(const std::string& folder, int count) const {
                       << "; the spectral columns are NaN, the rest is written."
                       << std::endl;
     }
+    warnOfShortSegments();
     statisticsFiles::writeTables(folder, "spectral_ends.dat", "_spectral", m_cables,
                                  [&](const densityStatistics& s) {
                                      outputFile::write(folder + "/" + s.cableName() + "_psd.dat",
@@ -137,6 +147,17 @@ void psdCommand::write(const std::string& folder, int count) const {
                                  });
     std::cout << "Printed spectral statistics over " << count << " output times of all cables in folder " << folder
               << std::endl;
+}
+
+void psdCommand::warnOfShortSegments() const {
+    for (const densityStatistics& s : m_cables) {
+        const int j = s.farthestShare();
+        if (j < 0 || std::abs(s.varianceShare(j) - 1.0) <= varianceTolerance) continue;
+        std::cout << "WARNING: The spectrum of cable " << s.cableName() << " holds " << 100.0 * s.varianceShare(j)
+                  << " % of the variance of its tension at s = " << s.arcLength()[j] << " m, more than "
+                  << 100.0 * varianceTolerance << " % away; a longer segment than its " << s.segmentLength()
+                  << " samples (-segment) resolves the slow part of the spectrum." << std::endl;
+    }
 }
 
 void psdCommand::addTo(casePartial& partial) const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "commands/walkConsumer.h"
@@ -18,13 +19,17 @@ class fatigueOptions;
 class psdCommand : public walkConsumer {
 public:
     // An option naming a cable the system does not have ends the run.
-    psdCommand(const mooringSystem& system, const fatigueOptions& options, densityStatistics::settings how);
+    // Without a segment length, it is chosen when the walk says how many
+    // output times it gives.
+    psdCommand(const mooringSystem& system, const fatigueOptions& options, std::optional<int> segmentLength,
+               std::optional<double> split);
     static std::unique_ptr<walkConsumer> make(mooringSystem& system, const runOptions& options);
 
     // With -fatigue in the same walk, its rainflow count of every cable is
     // taken instead of counting the same series again.
     void see(const std::vector<const walkConsumer*>& consumers) override;
-    // Sizes the buffers to the output times and notes what would make uneven times even.
+    // Chooses the segment (without -segment) by the number of output times,
+    // sizes the buffers to them and notes what would make uneven times even.
     void expect(const timeKeeper& times) override;
     int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
     std::string what() const override { return "spectral statistics"; }
@@ -36,6 +41,15 @@ public:
     void addTo(casePartial& partial) const override;
 
 private:
+    void build(int outputs);
+    // A warning per cable whose spectrum misses more of the variance than varianceTolerance.
+    void warnOfShortSegments() const;
+    static constexpr double varianceTolerance = 0.02;
+
+    const mooringSystem& m_system;
+    std::vector<fatigueDesign> m_designs;  // per cable of the system
+    std::optional<int> m_segmentLength;
+    std::optional<double> m_split;
     std::vector<densityStatistics> m_cables;
     std::string m_advice;  // for the warning on uneven output times
 };

@@ -30,10 +30,9 @@ void requireSameMesh(const cable& c, std::size_t points) {
 
 int statisticsWalk::run(folderContext& context, const std::vector<walkConsumer*>& consumers) {
     const std::vector<const walkConsumer*> everyConsumer(consumers.begin(), consumers.end());
-    for (walkConsumer* w : consumers) {
-        w->see(everyConsumer);
-        w->expect(context.times());
-    }
+    // Every consumer knows the output times before any meets the others.
+    for (walkConsumer* w : consumers) w->expect(context.times());
+    for (walkConsumer* w : consumers) w->see(everyConsumer);
     mooringSystem& system = context.system();
     const std::vector<cable*>& cables = system.cables();
     std::vector<std::size_t> points;

@@ -37,9 +37,10 @@ public:
     // Before the walk: every consumer of the run, so that one that judges the
     // figures of others (the design check) can find them; nothing by default.
     virtual void see(const std::vector<const walkConsumer*>& consumers);
-    // Before the walk: the output times it will deliver (how many at most,
-    // so that a buffer takes no more room than they fill; the tolerance and
-    // step of the stored times); nothing by default.
+    // Before the walk, before see: the output times it will deliver (how
+    // many at most, so that a buffer takes no more room than they fill and a
+    // set-up that depends on their number can be made; the tolerance and step
+    // of the stored times); nothing by default.
     virtual void expect(const timeKeeper& times);
     // After write: the exit code the run ends with on its account (0 by default).
     virtual int status() const;

@@ -196,6 +196,12 @@ std::string designCheck::table(const std::string& checked) const {
     out << "% factors: capacity " << m_design.capacity() << factorText("uls", m_design.uls())
         << factorText("als", m_design.als());
     if (m_design.fls()) out << "; fls dff " << m_design.fls()->dff << " years " << m_design.fls()->years;
+    out << "\n% lines:";
+    const char* separator = " ";
+    for (const auto& [cable, strength] : m_design.lines()) {
+        out << separator << cable << " " << designFile::describe(strength);
+        separator = "; ";
+    }
     out << "\n% characteristic maxima for a duration of " << m_duration
         << " s; utilisation = (gammaMean*Tmean + gammaDyn*Tdyn) / Sc, Sc = capacity*MBS; fls: dff*years/life; "
            "Tobs: the largest recorded tension, which fails the row above Sc\n";

@@ -56,23 +56,42 @@ designFile::factors designFile::takeFactors(const std::vector<word>& words, int 
     return {positive(words[1], line, "gammaMean"), positive(words[2], line, "gammaDyn")};
 }
 
+double designFile::takeCorrosion(const std::vector<word>& words, int line, double diameter) const {
+    if (words.size() <= 5) return 0.0;
+    if (words[5].text != "corrosion") expectWords(words, 5, line, "line <cable> chain <grade> <d>");
+    expectWords(words, 7, line, "line <cable> chain <grade> <d> corrosion <c>");
+    const std::optional<double> c = numberText::decimal(words[6].text);
+    if (!c || !(*c >= 0.0 && *c < diameter))
+        fail({line, words[6].column}, "the corrosion (m) must be a number of at least 0 and below the chain diameter " +
+                                          escapedText::prefix(words[4].text) + " m, not " + escapedText::quoted(words[6].text));
+    return *c;
+}
+
+designFile::lineStrength designFile::takeChain(const std::vector<word>& words, int line) const {
+    if (words.size() < 5) expectWords(words, 5, line, "line <cable> chain <grade> <d>");
+    double factor = 0.0;
+    std::string known;
+    for (const auto& [grade, c] : chainGrades()) {
+        if (grade == words[3].text) factor = c;
+        known += (known.empty() ? "" : ", ") + grade;
+    }
+    if (factor == 0.0) fail({line, words[3].column}, "unknown chain grade " + escapedText::quoted(words[3].text) + " (known: " + known + ")");
+    const double d = positive(words[4], line, "the chain diameter (m)");
+    if (d >= 0.55) fail({line, words[4].column}, "a chain diameter of " + escapedText::prefix(words[4].text) + " m leaves no strength (the formula needs d below 550 mm)");
+    const double c = takeCorrosion(words, line, d);
+    // The strength at the end of the service life: the formula at the diameter left.
+    return {words[3].text, d, c, chainMBS(factor, d - c)};
+}
+
 void designFile::takeLine(const std::vector<word>& words, int line) {
     if (words.size() >= 3 && words[2].text == "chain") {
-        expectWords(words, 5, line, "line <cable> chain <grade> <d>");
-        double factor = 0.0;
-        std::string known;
-        for (const auto& [grade, c] : chainGrades()) {
-            if (grade == words[3].text) factor = c;
-            known += (known.empty() ? "" : ", ") + grade;
-        }
-        if (factor == 0.0) fail({line, words[3].column}, "unknown chain grade " + escapedText::quoted(words[3].text) + " (known: " + known + ")");
-        const double d = positive(words[4], line, "the chain diameter (m)");
-        if (d >= 0.55) fail({line, words[4].column}, "a chain diameter of " + escapedText::prefix(words[4].text) + " m leaves no strength (the formula needs d below 550 mm)");
-        m_mbs[words[1].text] = chainMBS(factor, d);
+        m_lines[words[1].text] = takeChain(words, line);
         m_strengthWhere[words[1].text] = {line, words[4].column};
     } else if (words.size() >= 3 && words[2].text == "mbs") {
+        if (words.size() > 4 && words[4].text == "corrosion")
+            fail({line, words[4].column}, "corrosion applies to a chain line; an mbs line gives the corroded MBS itself");
         expectWords(words, 4, line, "line <cable> mbs <N>");
-        m_mbs[words[1].text] = positive(words[3], line, "the breaking strength (N)");
+        m_lines[words[1].text] = {"", 0.0, 0.0, positive(words[3], line, "the breaking strength (N)")};
         m_strengthWhere[words[1].text] = {line, words[3].column};
     } else {
         fail({line, words.size() >= 3 ? words[2].column : words[0].column}, "expected line <cable> chain <grade> <d> or line <cable> mbs <N>");
@@ -143,7 +162,8 @@ designFile designFile::read(const std::string& path) {
 // chain so thin that its MBS is 0 N) would give a utilisation of 0 or
 // infinity instead of a verdict.
 void designFile::requireStrengths() const {
-    for (const auto& [cable, mbs] : m_mbs) {
+    for (const auto& [cable, strength] : m_lines) {
+        const double mbs = strength.mbs;
         const double sc = m_capacity * mbs;
         if (std::isfinite(sc) && sc > 0.0) continue;
         std::ostringstream what;
@@ -160,7 +180,7 @@ void designFile::requireCables(const std::vector<std::string>& cables) const {
         if (!known) fail(at, "there is no cable " + escapedText::prefix(cable) + " in the results");
     }
     for (const std::string& c : cables)
-        if (!m_mbs.count(c))
+        if (!m_lines.count(c))
             printer::fatalMessage("FATAL ERROR: " + escapedText::of(m_path) + ": no line statement for cable " + c +
                                   " (line " + c + " chain <grade> <d>, or line " + c + " mbs <N>). Exiting kelvaPost.x");
 }
@@ -198,6 +218,14 @@ void designFile::warnStatesIgnored() const {
                   << escapedText::prefix(group)
                   << " is ignored: a results folder has no groups and is checked in every limit state the file gives."
                   << std::endl;
+}
+
+std::string designFile::describe(const lineStrength& line) {
+    std::ostringstream out;
+    if (!line.grade.empty())
+        out << "chain " << line.grade << " d " << line.diameter << " m corrosion " << line.corrosion << " m ";
+    out << "MBS " << line.mbs << " N";
+    return out.str();
 }
 
 double designFile::designTension(const factors& f, double mean, double characteristicMax) {

@@ -4,7 +4,9 @@
 // A text file, one statement a line, words separated by blanks, `%` or `#`
 // starting a comment; every error names the file, line and column and ends
 // the run before anything is written.
-//   line <cable> chain <grade> <d>   MBS of a studless chain of nominal diameter d (m)
+//   line <cable> chain <grade> <d> [corrosion <c>]
+//                                    MBS of a studless chain of nominal diameter d (m),
+//                                    at d - c when c (m) of it is lost over the service life
 //   line <cable> mbs <N>             MBS given directly (N)
 //   uls <gammaMean> <gammaDyn>       partial factors of the ultimate limit state
 //   als <gammaMean> <gammaDyn>       partial factors of the accidental limit state
@@ -53,8 +55,19 @@ public:
     // The grades a chain line may name, with their factors c.
     static const std::vector<std::pair<std::string, double>>& chainGrades();
 
+    // How a line's strength was given: a chain's grade, diameter and corrosion, or the MBS itself.
+    struct lineStrength {
+        std::string grade;       // empty for an mbs line
+        double diameter = 0.0;   // nominal, m; 0 for an mbs line
+        double corrosion = 0.0;  // diameter lost, m
+        double mbs = 0.0;        // N, at the corroded diameter
+    };
+
     const std::string& path() const { return m_path; }
-    double mbs(const std::string& cable) const { return m_mbs.at(cable); }
+    double mbs(const std::string& cable) const { return m_lines.at(cable).mbs; }
+    const std::map<std::string, lineStrength>& lines() const { return m_lines; }
+    // "chain R4 d 0.084 m corrosion 0.004 m MBS 5.9e+06 N", or "MBS 6.5e+06 N" for an mbs line.
+    static std::string describe(const lineStrength& line);
     // Characteristic strength S_c = capacity * MBS.
     double strength(const std::string& cable) const { return m_capacity * mbs(cable); }
     double capacity() const { return m_capacity; }
@@ -78,12 +91,14 @@ private:
     double positive(const word& w, int line, const std::string& what) const;
     void take(const std::vector<word>& words, int line);
     void takeLine(const std::vector<word>& words, int line);
+    lineStrength takeChain(const std::vector<word>& words, int line) const;
+    double takeCorrosion(const std::vector<word>& words, int line, double diameter) const;
     factors takeFactors(const std::vector<word>& words, int line) const;
     void requireStrengths() const;
     void expectWords(const std::vector<word>& words, std::size_t count, int line, const std::string& form) const;
 
     std::string m_path;
-    std::map<std::string, double> m_mbs;        // by cable
+    std::map<std::string, lineStrength> m_lines;  // by cable
     std::map<std::string, where> m_lineWhere;   // where each cable's line stands
     std::map<std::string, where> m_strengthWhere;  // where each line's MBS or chain diameter stands
     std::map<std::string, std::string> m_states;  // by group

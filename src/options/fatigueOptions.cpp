@@ -64,7 +64,7 @@ fatigueOptions fatigueOptions::read(const argumentList& args) {
         const std::optional<tnCurve> curve = tnCurve::parse(t.value);
         if (!curve)
             printer::fatalMessage("FATAL ERROR: The flag -tn expects a curve name (" + curveNames() +
-                                  ") or a pair (aD,m) of positive numbers; found: " + t.value);
+                                  "), a pair (aD,m) of positive numbers or meanload(aD,m,b,MBS) with b a number; found: " + t.value);
         store(o.m_curves, "-tn", t, *curve);
     }
     readSizes(args, "-diameter", o.m_diameters);

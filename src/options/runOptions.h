@@ -39,7 +39,7 @@ public:
     double duration = 10800.0;  // -duration: the target duration of the -stats extremes, s
     fitOptions extremes;        // -fit, -threshold, -confidence, -bootstrap
     bool strict = false;        // -strict: a failing design check ends the run with exit code 3
-    int segment = 4096;            // -segment: the Welch segment length of -spectral, samples
+    std::optional<int> segment;    // -segment: the Welch segment length of -spectral, samples; else chosen from the output times
     std::optional<double> split;   // -split: the frequency between low- and wave-frequency parts of -spectral, Hz
 
     // The campaign's own options.

@@ -73,7 +73,7 @@ struct campaignFigures {
         std::vector<double> annualDamage;       // per point; empty without fatigue
         std::vector<int> topCase;               // per point; -1 without damage
         // Per point with -spectral, weighted as annualDamage; NaN where a case had no spectrum.
-        std::vector<double> annualDamageNB, annualDamageDirlik;
+        std::vector<double> annualDamageNB, annualDamageDirlik, annualDamageTB;
         std::vector<groupFigures> groups;       // in campaign order
         int points() const { return static_cast<int>(arcLength.size()); }
     };

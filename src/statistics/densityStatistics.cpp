@@ -61,6 +61,9 @@ long densityStatistics::add(double time, const double* tensions) {
         p.minimum = p.values == 0 ? value : std::min(p.minimum, value);
         p.maximum = p.values == 0 ? value : std::max(p.maximum, value);
         ++p.values;
+        const double before = value - p.mean;
+        p.mean += before / static_cast<double>(p.values);
+        p.squares += before * (value - p.mean);
         m_row[j] = value;
     }
     m_welch.add(m_row.data());
@@ -118,12 +121,12 @@ densityStatistics::result densityStatistics::figuresOf(int j) const {
     r.damageRainflow = rainflow().at(j).damage;
     const point& p = m_points[j];
     if (!hasSpectrum(p)) {
-        r.std = r.tz = r.alpha1 = r.alpha2 = r.damageNB = r.damageDirlik = r.dirlikOverRainflow = r.stdLF = r.stdWF =
-            notANumber;
+        r.std = r.tz = r.alpha1 = r.alpha2 = r.damageNB = r.damageDirlik = r.dirlikOverRainflow = r.damageTB =
+            r.tbOverRainflow = r.stdLF = r.stdWF = notANumber;
         return r;
     }
     if (isConstant(p)) {
-        r.tz = r.alpha1 = r.alpha2 = r.dirlikOverRainflow = notANumber;
+        r.tz = r.alpha1 = r.alpha2 = r.dirlikOverRainflow = r.tbOverRainflow = notANumber;
         return r;
     }
     const std::vector<double> g = m_welch.density(j, dt());
@@ -134,9 +137,13 @@ densityStatistics::result densityStatistics::figuresOf(int j) const {
     r.alpha2 = m.alpha2();
     // S in MPa: the tension over the area in mm^2, so the moments over its square.
     const densityMoments stress = m.scaled(1.0 / (m_design.area * squareMillimetres));
-    r.damageNB = frequencyFatigue::narrowBandDamage(stress, duration(), m_design.curve);
-    r.damageDirlik = frequencyFatigue::dirlikDamage(stress, duration(), m_design.curve);
+    // A spectrum knows no cycle's mean: a mean-load curve takes the series' mean for every cycle.
+    const double meanFactor = m_design.curve.meanLoad().factor(p.mean);
+    r.damageNB = frequencyFatigue::narrowBandDamage(stress, duration(), m_design.curve) / meanFactor;
+    r.damageDirlik = frequencyFatigue::dirlikDamage(stress, duration(), m_design.curve) / meanFactor;
+    r.damageTB = frequencyFatigue::tovoBenasciuttiDamage(stress, duration(), m_design.curve) / meanFactor;
     r.dirlikOverRainflow = r.damageRainflow > 0.0 ? r.damageDirlik / r.damageRainflow : notANumber;
+    r.tbOverRainflow = r.damageRainflow > 0.0 ? r.damageTB / r.damageRainflow : notANumber;
     if (m_how.split) {
         const densityMoments::bands b = densityMoments::split(g, df(), *m_how.split);
         r.stdLF = b.low;
@@ -146,6 +153,33 @@ densityStatistics::result densityStatistics::figuresOf(int j) const {
 }
 
 densityStatistics::result densityStatistics::at(int j) const { return results()[j]; }
+
+double densityStatistics::varianceShare(int j) const {
+    const point& p = m_points[j];
+    if (!hasSpectrum(p) || isConstant(p)) return notANumber;
+    const double standardDeviation = results()[j].std;
+    return standardDeviation * standardDeviation / (p.squares / static_cast<double>(p.values));
+}
+
+int densityStatistics::farthestShare() const {
+    int farthest = -1;
+    for (int j = 0; j < points(); ++j) {
+        const double share = varianceShare(j);
+        if (std::isnan(share)) continue;
+        if (farthest < 0 || std::abs(share - 1.0) > std::abs(varianceShare(farthest) - 1.0)) farthest = j;
+    }
+    return farthest;
+}
+
+int densityStatistics::defaultSegment(long outputs) {
+    int length = fewestDefaultSamples;
+    while (length < mostDefaultSamples && 2L * length <= outputs / 4) length *= 2;
+    return length;
+}
+
+densityStatistics::settings densityStatistics::chosen(long outputs, std::optional<double> split) {
+    return {defaultSegment(outputs), split, std::max(outputs, 1L)};
+}
 
 const std::vector<densityStatistics::result>& densityStatistics::results() const {
     if (m_results.size() == m_points.size()) return m_results;
@@ -170,13 +204,14 @@ void densityStatistics::undefinedCounts::count(const result& r, const point& p, 
 }
 
 std::string densityStatistics::columns(bool split) {
-    return std::string("std[N]\tTz[s]\talpha1\talpha2\tdamageNB\tdamageDirlik\tdamageRainflow\tdirlikOverRainflow") +
+    return std::string("std[N]\tTz[s]\talpha1\talpha2\tdamageNB\tdamageDirlik\tdamageRainflow\tdirlikOverRainflow"
+                       "\tdamageTB\ttbOverRainflow") +
            (split ? "\tstdLF[N]\tstdWF[N]" : "");
 }
 
 void densityStatistics::writeResult(std::ostream& out, const result& r) const {
     for (const double x : {r.std, r.tz, r.alpha1, r.alpha2, r.damageNB, r.damageDirlik, r.damageRainflow,
-                           r.dirlikOverRainflow}) {
+                           r.dirlikOverRainflow, r.damageTB, r.tbOverRainflow}) {
         out << "\t";
         writeNumber(out, x);
     }
@@ -190,7 +225,12 @@ void densityStatistics::writeResult(std::ostream& out, const result& r) const {
 // n, dt, L, the segments and the split; then, where the spectra are not defined, why.
 void densityStatistics::writeEstimate(std::ostream& out) const {
     out << "; n " << times() << ", dt " << dt() << " s, duration " << duration() << " s; Welch: L " << segmentLength()
-        << " samples, " << segments() << (segments() == 1 ? " segment" : " segments") << " (periodic Hann window, half overlap, segment mean removed)";
+        << " samples";
+    if (m_how.chosenFor > 0)
+        out << " (the default for " << m_how.chosenFor
+            << " output times: the largest power of two not above a quarter of them, from " << fewestDefaultSamples
+            << " to " << mostDefaultSamples << ")";
+    out << ", " << segments() << (segments() == 1 ? " segment" : " segments") << " (periodic Hann window, half overlap, segment mean removed)";
     if (m_how.split) out << "; split at " << *m_how.split << " Hz";
     const std::string why = undefinedReason();
     if (!why.empty()) out << "; every spectral column is NaN: " << why;

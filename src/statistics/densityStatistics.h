@@ -1,9 +1,9 @@
 // Spectra and spectral fatigue of one cable over the output times of a run:
 // at every nodal point the Welch density of the tension magnitude, its
 // spectral moments (standard deviation, mean up-crossing period, bandwidth
-// parameters alpha1 and alpha2), the narrow-band and Dirlik damage on the
-// cable's T-N curve beside the rainflow damage of the same series, their
-// ratio, and with a split frequency the low- and wave-frequency standard
+// parameters alpha1 and alpha2), the narrow-band, Dirlik and
+// Tovo-Benasciutti damage on the cable's T-N curve beside the rainflow damage
+// of the same series, the ratios to it, and with a split frequency the low- and wave-frequency standard
 // deviations. Spectra need evenly spaced times, which are known only at the
 // end, so the walk keeps the smallest and largest step and the densities are
 // scaled by the step then. Memory: the Welch segments (about 1.5 L doubles a
@@ -30,11 +30,21 @@ public:
     static constexpr double stepTolerance = 1e-6;    // of dt, for every step
 
     // How the spectra are estimated: the Welch segment length (even, at
-    // least 16) and the optional split frequency in Hz.
+    // least 16), the optional split frequency in Hz, and the number of
+    // output times the length was chosen for when it was not given.
     struct settings {
         int segmentLength = 4096;
         std::optional<double> split;
+        long chosenFor = 0;  // 0: given with -segment
     };
+    static constexpr int fewestDefaultSamples = 16;
+    static constexpr int mostDefaultSamples = 16384;  // bounds the segments' memory on large systems
+    // The segment length without -segment: the largest power of two not
+    // above a quarter of the output times, from 16 to 16384, so that a
+    // three-hour record resolves slow drift with several segments to average.
+    static int defaultSegment(long outputs);
+    // The settings with that length, chosen for these output times.
+    static settings chosen(long outputs, std::optional<double> split);
 
     // The figures of one point, in the order of the table's columns.
     struct result {
@@ -46,6 +56,8 @@ public:
         double damageDirlik = 0.0;
         double damageRainflow = 0.0;
         double dirlikOverRainflow = 0.0;
+        double damageTB = 0.0;
+        double tbOverRainflow = 0.0;
         double stdLF = 0.0;  // N, with a split
         double stdWF = 0.0;  // N, with a split
     };
@@ -77,6 +89,11 @@ public:
     double df() const;  // 1 / (L dt)
 
     result at(int point) const;
+    // m0 of the point's spectrum over the variance of its values: about 1 when
+    // the segments resolve the whole spectrum. NaN without a spectrum or a variance.
+    double varianceShare(int point) const;
+    // The point whose varianceShare is farthest from 1, or -1 when none has one.
+    int farthestShare() const;
     // Worked out at the first call after the last value was added, then kept.
     const std::vector<result>& results() const;
     // G_j [N^2/Hz] for j = 1 ... L/2 of one point: zeros for a constant
@@ -109,6 +126,8 @@ private:
     struct point {
         double minimum = 0.0;
         double maximum = 0.0;
+        double mean = 0.0;  // running mean of the values
+        double squares = 0.0;  // sum of squared deviations from it
         long values = 0;
         long nanCount = 0;
     };

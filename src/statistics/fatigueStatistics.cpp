@@ -31,7 +31,7 @@ fatigueStatistics::fatigueStatistics(const cable& c, fatigueDesign design, doubl
 }
 
 void fatigueStatistics::sizeToPoints() {
-    m_points.resize(static_cast<std::size_t>(points()), point{rainflowCounter(), cycleSums(m_design.curve.m()), 0});
+    m_points.resize(static_cast<std::size_t>(points()), point{rainflowCounter(), cycleSums(m_design.curve), 0});
 }
 
 long fatigueStatistics::add(double time, const double* tensions) {
@@ -69,7 +69,7 @@ fatigueStatistics::result fatigueStatistics::at(int j) const {
     r.cycles = s.cycles();
     r.maxRange = s.maxRange();
     // S = range / area in mm^2, so sum n S^m / aD = sum n range^m / (aD area^m).
-    r.damage = s.poweredRanges() / damageDivisor(m_design);
+    r.damage = s.damageRanges() / damageDivisor(m_design);
     r.life = r.damage > 0.0 ? duration() / r.damage / secondsPerYear : infinity;
     const double n = equivalentCycles();
     if (s.poweredRanges() == 0.0)

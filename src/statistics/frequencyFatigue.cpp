@@ -35,4 +35,17 @@ double frequencyFatigue::dirlikDamage(const densityMoments& s, double duration, 
     return duration * s.peakRate() * dirlikRangeMoment(s, curve.m()) / curve.aD();
 }
 
+double frequencyFatigue::tovoBenasciuttiWeight(const densityMoments& s) {
+    const double a1 = s.alpha1();
+    const double a2 = s.alpha2();
+    if (a2 == 1.0) return 1.0;
+    return (a1 - a2) * (1.112 * (1.0 + a1 * a2 - (a1 + a2)) * std::exp(2.11 * a2) + (a1 - a2)) /
+           ((a2 - 1.0) * (a2 - 1.0));
+}
+
+double frequencyFatigue::tovoBenasciuttiDamage(const densityMoments& s, double duration, const tnCurve& curve) {
+    const double b = tovoBenasciuttiWeight(s);
+    return narrowBandDamage(s, duration, curve) * (b + (1.0 - b) * std::pow(s.alpha2(), curve.m() - 1.0));
+}
+
 }  // namespace kelva

@@ -3,7 +3,9 @@
 // every mean up-crossing as one cycle of Rayleigh-distributed range, and
 // Dirlik's, whose range density (an exponential and two Rayleigh terms
 // fitted to simulated wide-band processes) follows from m0, m1, m2 and m4
-// with one cycle per peak.
+// with one cycle per peak, and Tovo-Benasciutti's, a weighted mean of the
+// narrow-band damage and its range-counting lower bound whose weight b
+// follows from the bandwidth parameters alpha1 and alpha2.
 #pragma once
 
 #include "statistics/densityMoments.h"
@@ -31,6 +33,10 @@ public:
     // Miner damage over `duration` seconds: nu0 D E[S^m] / aD, and nu_p D E[S^m] / aD.
     static double narrowBandDamage(const densityMoments& stress, double duration, const tnCurve& curve);
     static double dirlikDamage(const densityMoments& stress, double duration, const tnCurve& curve);
+    // b = (a1 - a2) (1.112 (1 + a1 a2 - (a1 + a2)) e^(2.11 a2) + (a1 - a2)) / (a2 - 1)^2; 1 when a2 = 1.
+    static double tovoBenasciuttiWeight(const densityMoments& stress);
+    // D_NB (b + (1 - b) a2^(m - 1)): D_NB itself for a narrow band (a2 = 1).
+    static double tovoBenasciuttiDamage(const densityMoments& stress, double duration, const tnCurve& curve);
 };
 
 }  // namespace kelva

@@ -4,7 +4,8 @@
 // it, a run of equal values counts once), and each new reversal is counted by
 // the three-point rule with a moving starting point. Only the reversals not
 // yet closed into a cycle are kept, never the history; what is left at the
-// end (the residue) counts as half cycles. The counted cycles go to a sink,
+// end (the residue) counts as half cycles. Each cycle carries its range and
+// its mean, the mean of its two reversals. The counted cycles go to a sink,
 // so the same counter serves damage sums and tests that list the cycles.
 #pragma once
 
@@ -17,10 +18,10 @@ namespace kelva {
 
 class rainflowCounter {
 public:
-    // Receives every counted range with its count, 1 (full cycle) or 0.5 (half cycle).
+    // Receives every counted range with its mean and its count, 1 (full cycle) or 0.5 (half cycle).
     class sink {
     public:
-        virtual void cycle(double range, double count) = 0;
+        virtual void cycle(double range, double mean, double count) = 0;
 
     protected:
         ~sink() = default;

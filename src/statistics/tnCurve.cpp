@@ -18,22 +18,46 @@ std::string number(double x) {
     return out.str();
 }
 
-}  // namespace
-
-tnCurve::tnCurve(std::string name, double aD, double m) : m_name(std::move(name)), m_aD(aD), m_m(m) {}
-
-std::optional<tnCurve> tnCurve::parse(const std::string& text) {
-    for (const tnCurve& c : named())
-        if (c.name() == text) return c;
-    // A pair: exactly two numbers between the separators of the input language.
+// Exactly `count` numbers between the separators of the input language.
+std::optional<std::vector<double>> numbersIn(const std::string& text, std::size_t count) {
     std::string spaced = text;
     for (char& c : spaced)
         if (kelvaIO::checkUnwanted(c)) c = ' ';
     std::istringstream in(spaced);
-    double values[2] = {0.0, 0.0};
-    if (!(in >> values[0] >> values[1]) || !(in >> std::ws).eof()) return std::nullopt;
-    if (!positiveFinite(values[0]) || !positiveFinite(values[1])) return std::nullopt;
-    return tnCurve("(" + number(values[0]) + "," + number(values[1]) + ")", values[0], values[1]);
+    std::vector<double> values(count);
+    for (double& x : values)
+        if (!(in >> x)) return std::nullopt;
+    if (!(in >> std::ws).eof()) return std::nullopt;
+    return values;
+}
+
+const std::string meanLoadWord = "meanload";
+
+}  // namespace
+
+tnCurve::tnCurve(std::string name, double aD, double m, double b, double mbs)
+    : m_name(std::move(name)), m_aD(aD), m_m(m), m_meanLoad{b, mbs} {}
+
+std::optional<tnCurve> tnCurve::parse(const std::string& text) {
+    for (const tnCurve& c : named())
+        if (c.name() == text) return c;
+    if (text.rfind(meanLoadWord + "(", 0) == 0 && text.back() == ')') {
+        const auto v = numbersIn(text.substr(meanLoadWord.size()), 4);
+        if (!v || !positiveFinite((*v)[0]) || !positiveFinite((*v)[1]) || !std::isfinite((*v)[2]) ||
+            !positiveFinite((*v)[3]))
+            return std::nullopt;
+        return tnCurve(meanLoadWord + "(" + number((*v)[0]) + "," + number((*v)[1]) + "," + number((*v)[2]) + "," +
+                           number((*v)[3]) + ")",
+                       (*v)[0], (*v)[1], (*v)[2], (*v)[3]);
+    }
+    const auto v = numbersIn(text, 2);
+    if (!v || !positiveFinite((*v)[0]) || !positiveFinite((*v)[1])) return std::nullopt;
+    return tnCurve("(" + number((*v)[0]) + "," + number((*v)[1]) + ")", (*v)[0], (*v)[1]);
+}
+
+double tnCurve::meanLoadTerm::factor(double meanTension) const {
+    if (!present()) return 1.0;
+    return std::pow(10.0, b * (100.0 * meanTension / mbs - 20.0));
 }
 
 const std::vector<tnCurve>& tnCurve::named() {
@@ -47,6 +71,9 @@ const std::vector<tnCurve>& tnCurve::named() {
 const tnCurve& tnCurve::standard() { return named().front(); }
 
 std::string tnCurve::describe() const {
+    if (m_meanLoad.present())
+        return m_name + " (aD " + number(m_aD) + " at a mean of 20 % MBS, m " + number(m_m) + ", b " +
+               number(m_meanLoad.b) + " per % MBS, MBS " + number(m_meanLoad.mbs) + " N)";
     return m_name + " (aD " + number(m_aD) + ", m " + number(m_m) + ")";
 }
 

@@ -138,16 +138,17 @@ TEST_F(handComputedCampaign, spectralAloneMergesTheRainflowDamageAndNoSpectrum) 
     EXPECT_TRUE(fs::exists(c.output("cases/A/cable1_spectral.dat")));
     EXPECT_TRUE(fs::exists(c.output("cases/B/cable1_psd.svg")));
     const table fatigue = readTable(c.output("cable1_fatigue.dat"));
-    EXPECT_EQ(fatigue.header.back(), "% s[m]\tannualDamage\tlife[years]\ttopCase\tannualDamageNB\tannualDamageDirlik");
+    EXPECT_EQ(fatigue.header.back(),
+              "% s[m]\tannualDamage\tlife[years]\ttopCase\tannualDamageNB\tannualDamageDirlik\tannualDamageTB");
     for (const std::string& row : readLines(c.output("cable1_fatigue.dat")))
         if (row[0] != '%') {
-            EXPECT_EQ(row.substr(row.find('\t')), "\t166.5\t0.00600601\tB\tNaN\tNaN");
+            EXPECT_EQ(row.substr(row.find('\t')), "\t166.5\t0.00600601\tB\tNaN\tNaN\tNaN");
         }
     EXPECT_NE(readText(c.output("report.html")).find("<th>life Dirlik [years]</th>"), std::string::npos);
 }
 
 // Two sea states of 33 evenly spaced times with sinusoidal tension: the
-// annual narrow-band and Dirlik damage are each case's, as its own table
+// annual narrow-band, Dirlik and Tovo-Benasciutti damage are each case's, as its own table
 // gives it, weighted by its hours exactly as the rainflow damage.
 TEST(campaignSpectralTest, annualSpectralDamageIsWeightedByHoursAsTheRainflowOne) {
     campaignCase c;
@@ -168,14 +169,16 @@ TEST(campaignSpectralTest, annualSpectralDamageIsWeightedByHoursAsTheRainflowOne
     const auto annual = [](double damageA, double damageB) { return damageA * 3600 * 10 / 32 + damageB * 3600 * 20 / 32; };
     for (std::size_t j = 0; j < merged.rows.size(); ++j) {
         const std::vector<double>& row = merged.rows[j];
-        ASSERT_EQ(row.size(), 6u);  // the top case is a name, read as 0
+        ASSERT_EQ(row.size(), 7u);  // the top case is a name, read as 0
         EXPECT_NEAR(row[1], annual(a.rows[j][7], b.rows[j][7]), 1e-5 * row[1]) << "rainflow";
         EXPECT_NEAR(row[4], annual(a.rows[j][5], b.rows[j][5]), 1e-5 * row[4]) << "narrow band";
         EXPECT_NEAR(row[5], annual(a.rows[j][6], b.rows[j][6]), 1e-5 * row[5]) << "Dirlik";
+        EXPECT_NEAR(row[6], annual(a.rows[j][9], b.rows[j][9]), 1e-5 * row[6]) << "Tovo-Benasciutti";
         EXPECT_GT(row[4], 0.0);
     }
     const std::string report = readText(c.output("report.html"));
     EXPECT_NE(report.find("<th>life NB [years]</th>"), std::string::npos);
+    EXPECT_NE(report.find("<th>life TB [years]</th>"), std::string::npos);
 }
 
 TEST_F(handComputedCampaign, rangeAloneWritesNoFatigue) {

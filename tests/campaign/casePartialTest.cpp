@@ -35,7 +35,7 @@ TEST(casePartialTest, textGivesBackEveryBit) {
         c.tension.push_back(a);
         c.fatigue.push_back({v / 3.0, v * 1e30, 0.5, std::sqrt(2.0)});
         c.stats.push_back({v * 7.0, v / 11.0, std::nan(""), -v, 19, v * 5.0, {0.0, v / 3.0, -0.1}, 1e5 + v, 137, 1350.0 / 7.0});
-        c.spectral.push_back({v / 13.0, std::nan("")});  // NaN: no spectrum in that case
+        c.spectral.push_back({v / 13.0, std::nan(""), v / 17.0});  // NaN: no spectrum in that case
     }
     p.cables = {c, c};
     p.cables[1].name = "cable8";
@@ -58,6 +58,26 @@ TEST(casePartialTest, textGivesBackEveryBit) {
     EXPECT_EQ(back->cables[1].stats[2].tail, c.stats[2].tail);
     EXPECT_EQ(back->cables[1].spectral[0].damageNB, c.spectral[0].damageNB);
     EXPECT_TRUE(std::isnan(back->cables[0].spectral[2].damageDirlik));
+    EXPECT_EQ(back->cables[0].spectral[1].damageTB, c.spectral[1].damageTB);
+}
+
+// A file whose spectral line says 1 holds no Tovo-Benasciutti damage: it is
+// no partial result, so its case runs again; 0 still reads as without spectra.
+TEST(casePartialTest, aFileOfTheFirstSpectralFormIsNoPartialResult) {
+    casePartial p;
+    p.fingerprint = "x\n";
+    p.hasSpectral = true;
+    p.cables.push_back({"cable1", 1, 2, {0.0}, std::vector<accumulator>(1), {}, {}, {{1e-3, 2e-3, 3e-3}}});
+    std::string text = p.text();
+    ASSERT_NE(text.find("spectral 2\n"), std::string::npos) << text;
+    test::tempFolder dir("kelva_partial");
+    test::writeText(dir.file("partial.txt"), text);
+    ASSERT_TRUE(casePartial::read(dir.file("partial.txt")).has_value());
+    // The first form: the flag 1 and two damage figures a point.
+    text.replace(text.find("spectral 2\n"), 11, "spectral 1\n");
+    text.erase(text.rfind(' '), text.find("\nend") - text.rfind(' '));
+    test::writeText(dir.file("partial.txt"), text);
+    EXPECT_FALSE(casePartial::read(dir.file("partial.txt")).has_value()) << text;
 }
 
 // Files written before -stats have no stats line: they read as without it,

@@ -185,8 +185,8 @@ TEST_P(fatigueOptionTest, stopsBeforeWritingAnything) {
 }
 
 const std::string curveExpected =
-    "FATAL ERROR: The flag -tn expects a curve name (chain-studless, chain-studlink, wire-stranded, wire-spiral) or "
-    "a pair (aD,m) of positive numbers; found: ";
+    "FATAL ERROR: The flag -tn expects a curve name (chain-studless, chain-studlink, wire-stranded, wire-spiral), "
+    "a pair (aD,m) of positive numbers or meanload(aD,m,b,MBS) with b a number; found: ";
 
 INSTANTIATE_TEST_SUITE_P(
     errors, fatigueOptionTest,

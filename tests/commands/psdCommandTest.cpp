@@ -67,7 +67,7 @@ TEST(psdCommand, aSinusoidOnTheGridGivesItsClosedFormsInEveryFile) {
     EXPECT_EQ(t.header[1], "% T-N curve chain-studless (aD 6e+10, m 3); area 0.0001 m^2");
     EXPECT_EQ(t.header[3],
               "% s[m]\tstd[N]\tTz[s]\talpha1\talpha2\tdamageNB\tdamageDirlik\tdamageRainflow\tdirlikOverRainflow"
-              "\tstdLF[N]\tstdWF[N]");
+              "\tdamageTB\ttbOverRainflow\tstdLF[N]\tstdWF[N]");
     const table fatigue = readTable(c.file("processed/cable1_fatigue.dat"));
     ASSERT_EQ(t.rows.size(), fatigue.rows.size());
     const double df = 1.0 / (segment * step);
@@ -75,7 +75,7 @@ TEST(psdCommand, aSinusoidOnTheGridGivesItsClosedFormsInEveryFile) {
     const double k4 = (2.0 / 3.0) * std::pow(lineBin, 4) + (std::pow(lineBin - 1, 4) + std::pow(lineBin + 1, 4)) / 6.0;
     for (std::size_t j = 0; j < t.rows.size(); ++j) {
         const std::vector<double>& row = t.rows[j];
-        ASSERT_EQ(row.size(), 11u);
+        ASSERT_EQ(row.size(), 13u);
         const double s = row[0];
         const double stress = amplitudeAt(s) / 100.0;  // MPa on 100 mm^2
         // (2 sqrt(2 m0))^3 Gamma(5/2) with m0 = S_a^2 / 2, up-crossings at df sqrt(k2), over 128 s.
@@ -84,16 +84,20 @@ TEST(psdCommand, aSinusoidOnTheGridGivesItsClosedFormsInEveryFile) {
         EXPECT_GT(rainflow, 0.0);
         expectNear(row,
                    {s, amplitudeAt(s) / std::sqrt(2.0), 1.0 / (df * std::sqrt(k2)), lineBin / std::sqrt(k2),
-                    k2 / std::sqrt(k4), nb, row[6], rainflow, row[6] / rainflow, amplitudeAt(s) / std::sqrt(2.0), 0.0},
+                    k2 / std::sqrt(k4), nb, row[6], rainflow, row[6] / rainflow, row[9], row[9] / rainflow,
+                    amplitudeAt(s) / std::sqrt(2.0), 0.0},
                    "point " + std::to_string(j));
         EXPECT_GT(row[6], 0.0);
+        // Tovo-Benasciutti lies between the narrow-band damage and its alpha2^(m-1) share.
+        EXPECT_GT(row[9], row[4] * row[4] * nb);
+        EXPECT_LT(row[9], nb);
     }
 
     const table ends = readTable(c.file("processed/spectral_ends.dat"));
     ASSERT_EQ(ends.rows.size(), 2u);
     EXPECT_EQ(ends.header.back(),
               "% vertex\ts[m]\tstd[N]\tTz[s]\talpha1\talpha2\tdamageNB\tdamageDirlik\tdamageRainflow"
-              "\tdirlikOverRainflow\tstdLF[N]\tstdWF[N]\t% cable end");
+              "\tdirlikOverRainflow\tdamageTB\ttbOverRainflow\tstdLF[N]\tstdWF[N]\t% cable end");
     for (int e = 0; e < 2; ++e) {
         std::vector<double> expected = {e == 0 ? 1.0 : 2.0};
         const std::vector<double>& row = e == 0 ? t.rows.front() : t.rows.back();
@@ -117,6 +121,39 @@ TEST(psdCommand, aSinusoidOnTheGridGivesItsClosedFormsInEveryFile) {
     const std::string svg = readText(c.file("processed/cable1_psd.svg"));
     for (const std::string id : {"<path id=\"start\"", "<path id=\"end\"", "<line id=\"split\""})
         EXPECT_NE(svg.find(id), std::string::npos) << id;
+}
+
+// Without -segment the length is the largest power of two not above a
+// quarter of the output times, and the header says so. On 100 times it is 16
+// samples, one period of the sinusoid, whose bin then leaks a sixth of the
+// variance into the bin at 0: the warning names the cable. On 5000 times
+// (1024 samples) the spectrum holds the whole variance and nothing is said.
+TEST(psdCommand, withoutSegmentTheLengthFollowsTheOutputTimes) {
+    const struct {
+        int times;
+        int segment;
+        bool warns;
+    } cases[] = {{100, 16, true}, {5000, 1024, false}};
+    for (const auto& k : cases) {
+        commandCase c(sineCase(k.times));
+        const runResult result = c.run({"-sp", "-area", "1e-4"});
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        const table t = readTable(c.file("processed/cable1_spectral.dat"));
+        EXPECT_NE(t.header[0].find("; Welch: L " + std::to_string(k.segment) + " samples (the default for " +
+                                   std::to_string(k.times) +
+                                   " output times: the largest power of two not above a quarter of them, from 16 "
+                                   "to 16384), "),
+                  std::string::npos)
+            << t.header[0];
+        const std::size_t warning = result.output.find("WARNING: The spectrum of cable cable1 holds ");
+        EXPECT_EQ(warning != std::string::npos, k.warns) << result.output;
+        if (!k.warns) continue;
+        EXPECT_NE(result.output.find(" % away; a longer segment than its 16 samples (-segment) resolves the slow part "
+                                     "of the spectrum.\n",
+                                     warning),
+                  std::string::npos)
+            << result.output;
+    }
 }
 
 struct unevenCase {
@@ -143,8 +180,8 @@ TEST_P(spectralUnevenTest, warnsAndWritesTheRest) {
     const table t = readTable(c.file("processed/cable1_spectral.dat"));
     ASSERT_FALSE(t.rows.empty());
     for (const std::vector<double>& row : t.rows) {
-        ASSERT_EQ(row.size(), 9u);
-        for (const int column : {1, 2, 3, 4, 5, 6, 8}) EXPECT_TRUE(std::isnan(row[column])) << column;
+        ASSERT_EQ(row.size(), 11u);
+        for (const int column : {1, 2, 3, 4, 5, 6, 8, 9, 10}) EXPECT_TRUE(std::isnan(row[column])) << column;
         EXPECT_GT(row[7], 0.0) << "rainflow damage";
     }
     EXPECT_NE(t.header[0].find("; every spectral column is NaN: "), std::string::npos) << t.header[0];

@@ -78,6 +78,7 @@ TEST_F(designCheckTest, failuresNaNAndFatigueInTableConsoleAndStatus) {
     EXPECT_NE(table.find("% factors: capacity 0.9; uls gammaMean 1.1 gammaDyn 1.5; als gammaMean 1 gammaDyn 1.2; "
                          "fls dff 10 years 20\n"),
               std::string::npos);
+    EXPECT_NE(table.find("\n% lines: a MBS 1e+06 N; b MBS 200000 N\n"), std::string::npos) << table;
     EXPECT_NE(table.find("duration of 600 s"), std::string::npos);
     EXPECT_NE(table.find("% line\tlimitState\tgroup\tmethod\ts[m]\tTmean[N]\tTmax[N]\tTobs[N]\tTdyn[N]\tTd[N]\tSc[N]"
                          "\tutilisation\tresult\tnote\n"

@@ -31,6 +31,26 @@ TEST(designFile, chainStrengthOfEveryGrade) {
     EXPECT_NEAR(designFile::chainMBS(0.0274, 0.084), 0.0274 * 7056 * 37.28 * 1000.0, 1e-3);
 }
 
+// A corroded chain is as strong as a new one of the diameter left: an 84 mm
+// R4 chain that loses 4 mm has MBS = 0.0274 * 80^2 * (44 - 0.08 * 80) kN =
+// 0.0274 * 6400 * 37.6 kN, in the ULS and the ALS alike.
+TEST(designFile, corrosionTakesTheStrengthAtTheDiameterLeft) {
+    tempFolder dir("kelva_design");
+    const designFile f = readText(dir,
+                                  "line cable1 chain R4 0.084 corrosion 0.004\nline cable2 chain R4 0.084 corrosion 0\n"
+                                  "line cable3 mbs 6.5e6\nuls 1.1 1.5\nals 1 1.1\ncapacity 0.95\n");
+    const double corroded = 0.0274 * 6400.0 * 37.6 * 1000.0;
+    EXPECT_NEAR(f.mbs("cable1"), corroded, 1e-9 * corroded);
+    EXPECT_NEAR(f.strength("cable1"), 0.95 * corroded, 1e-9 * corroded);
+    EXPECT_EQ(f.mbs("cable2"), designFile::chainMBS(0.0274, 0.084));
+    const designFile::lineStrength& line = f.lines().at("cable1");
+    EXPECT_EQ(line.grade, "R4");
+    EXPECT_EQ(line.diameter, 0.084);
+    EXPECT_EQ(line.corrosion, 0.004);
+    EXPECT_EQ(designFile::describe(line), "chain R4 d 0.084 m corrosion 0.004 m MBS 6.59354e+06 N");
+    EXPECT_EQ(designFile::describe(f.lines().at("cable3")), "MBS 6.5e+06 N");
+}
+
 TEST(designFile, readsEveryStatementWithCommentsAndBlankLines) {
     tempFolder dir("kelva_design");
     const designFile f = readText(dir,
@@ -74,6 +94,18 @@ TEST(designFile, everyFaultNamesFileLineAndColumn) {
         {"capacity 1e-300\nline cable1 mbs 1e-30\n",
          "2:17: the characteristic strength of cable cable1 (capacity 1e-300 x MBS 1e-30 N = 0 N) must be a finite "
          "number above 0"},
+        {"line cable1 chain R4 0.084 corrosion 0.084\n",
+         "1:38: the corrosion (m) must be a number of at least 0 and below the chain diameter 0.084 m, not \"0.084\""},
+        {"line cable1 chain R4 0.084 corrosion -1e-3\n",
+         "1:38: the corrosion (m) must be a number of at least 0 and below the chain diameter 0.084 m, not \"-1e-3\""},
+        {"line cable1 chain R4 0.084 corrosion nan\n",
+         "1:38: the corrosion (m) must be a number of at least 0 and below the chain diameter 0.084 m, not \"nan\""},
+        {"line cable1 chain R4 0.084 corrosion\n", "1:37: expected line <cable> chain <grade> <d> corrosion <c>"},
+        {"line cable1 chain R4 0.084 corrosion 0.002 0.003\n",
+         "1:44: unexpected \"0.003\" after line <cable> chain <grade> <d> corrosion <c>"},
+        {"line cable1 chain R4 0.084 wear 0.002\n", "1:28: unexpected \"wear\" after line <cable> chain <grade> <d>"},
+        {"line cable1 mbs 6e6 corrosion 0.002\n",
+         "1:21: corrosion applies to a chain line; an mbs line gives the corroded MBS itself"},
     };
     for (const auto& k : cases) {
         tempFolder dir("kelva_design");

@@ -214,15 +214,15 @@ def main(exe, example, python_dir):
               % list(only["partial"].columns))
         # -spectral alone: the rainflow damage and, beside it, the spectral damage of every point.
         spectral = kelvapost.read_campaign(run_campaign(exe, work, "spectralOnly", ["-spectral", "-diameter", "0.07"]))
-        check({"damage", "damageNB", "damageDirlik"} <= set(spectral["partial"].columns),
+        check({"damage", "damageNB", "damageDirlik", "damageTB"} <= set(spectral["partial"].columns),
               "-spectral: partial columns %s" % list(spectral["partial"].columns))
-        check({"annualDamageNB", "annualDamageDirlik"} <= set(spectral["fatigue"].columns),
+        check({"annualDamageNB", "annualDamageDirlik", "annualDamageTB"} <= set(spectral["fatigue"].columns),
               "-spectral: merged fatigue columns %s" % list(spectral["fatigue"].columns))
         own = spectral["case_spectral"]
         for cable in ("cable1", "cable2"):
             table = own[(own["case"] == CASES[0]) & (own["cable"] == cable)].reset_index(drop=True)
             partial = points_of(spectral["partial"], CASES[0], cable)
-            for column in ("damageNB", "damageDirlik"):
+            for column in ("damageNB", "damageDirlik", "damageTB"):
                 for j, (got, want) in enumerate(zip(partial[column], table[column])):
                     if not math.isclose(got, want, rel_tol=1e-5):
                         errors.append("-spectral %s point %d: partial %s %r, the case's table %r"

@@ -1,7 +1,9 @@
 // The spectral figures of a cable's points: a sinusoid on the frequency grid
 // (whose moments, damage and rainflow count have closed forms, and for
 // m = 2 the narrow-band damage differs from the rainflow one only by the
-// window's leakage), a constant and a broken series, uneven and too few times.
+// window's leakage), a constant and a broken series, uneven and too few
+// times, the default segment and the share of the variance a segment resolves,
+// and a mean-load curve's damage at the series' mean.
 #include "statistics/densityStatistics.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <limits>
 #include <numbers>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "statistics/streamingMoments.h"
@@ -39,7 +42,8 @@ std::vector<double> evenTimes(int n, double dt, double first = 100.0) {
 }
 
 bool allSpectralNaN(const densityStatistics::result& r) {
-    for (const double x : {r.std, r.tz, r.alpha1, r.alpha2, r.damageNB, r.damageDirlik, r.dirlikOverRainflow})
+    for (const double x : {r.std, r.tz, r.alpha1, r.alpha2, r.damageNB, r.damageDirlik, r.dirlikOverRainflow,
+                           r.damageTB, r.tbOverRainflow})
         if (!std::isnan(x)) return false;
     return true;
 }
@@ -73,6 +77,9 @@ TEST(densityStatistics, aSinusoidOnTheGridHasItsClosedForms) {
     EXPECT_NEAR(r.damageRainflow, rainflow, 1e-9 * rainflow);
     EXPECT_NEAR(r.damageNB / r.damageRainflow, 16.0 * std::sqrt(k2) / 127.0, 1e-9);
     EXPECT_NEAR(r.dirlikOverRainflow, r.damageDirlik / r.damageRainflow, 1e-12);
+    EXPECT_NEAR(r.tbOverRainflow, r.damageTB / r.damageRainflow, 1e-12);
+    EXPECT_GT(r.damageTB, 0.0);
+    EXPECT_LE(r.damageTB, r.damageNB);
     EXPECT_GT(r.damageDirlik, 0.0);
     // The split at 0.2 Hz (bin 6.4) leaves the line at bin 8 wave-frequency.
     EXPECT_NEAR(r.stdLF, 0.0, 1e-9 * a);
@@ -83,8 +90,10 @@ TEST(densityStatistics, aSinusoidOnTheGridHasItsClosedForms) {
     EXPECT_EQ(c.std, 0.0);
     EXPECT_EQ(c.damageNB, 0.0);
     EXPECT_EQ(c.damageDirlik, 0.0);
+    EXPECT_EQ(c.damageTB, 0.0);
     EXPECT_EQ(c.damageRainflow, 0.0);
-    EXPECT_TRUE(std::isnan(c.tz) && std::isnan(c.alpha1) && std::isnan(c.alpha2) && std::isnan(c.dirlikOverRainflow));
+    EXPECT_TRUE(std::isnan(c.tz) && std::isnan(c.alpha1) && std::isnan(c.alpha2) && std::isnan(c.dirlikOverRainflow) &&
+                std::isnan(c.tbOverRainflow));
     EXPECT_EQ(c.stdLF, 0.0);
     EXPECT_EQ(s.density(1), std::vector<double>(segment / 2, 0.0));
     // A NaN value breaks the series: no spectrum, the rainflow count goes on.
@@ -180,6 +189,57 @@ TEST(densityStatistics, tooFewTimesReportTheSegmentAskedForAndNoSegments) {
         EXPECT_NE(table.str().find("Welch: L 64 samples, 0 segments"), std::string::npos) << table.str();
     }
     EXPECT_EQ(run(evenTimes(40, 0.5), 2, 64, 1000.0, tnCurve::standard()).segmentLength(), 32);
+}
+
+// The largest power of two not above a quarter of the output times, from 16 to 16384.
+TEST(densityStatistics, theDefaultSegmentFollowsTheNumberOfOutputTimes) {
+    const std::pair<long, int> cases[] = {{100, 16},   {5000, 1024},  {108001, 16384}, {0, 16},
+                                          {127, 16},   {128, 32},     {4095, 512},     {4096, 1024},
+                                          {65535, 8192}, {65536, 16384}, {10000000, 16384}};
+    for (const auto& [outputs, segment] : cases) EXPECT_EQ(densityStatistics::defaultSegment(outputs), segment) << outputs;
+    const densityStatistics::settings how = densityStatistics::chosen(5000, 0.05);
+    EXPECT_EQ(how.segmentLength, 1024);
+    EXPECT_EQ(how.chosenFor, 5000);
+    EXPECT_EQ(how.split, 0.05);
+}
+
+// Three hours at 0.1 s (108001 samples) of waves at 9.7 and 13.3 s on a slow
+// drift of 600 s: segments of 4096 samples (410 s) cannot hold the drift, and
+// their spectrum misses 14 % of the variance; the default for this record,
+// 16384 samples, holds all but a few parts in ten thousand.
+TEST(densityStatistics, theDefaultSegmentResolvesSlowDrift) {
+    const long n = 108001;
+    const double dt = 0.1;
+    std::vector<double> record(n);
+    for (long k = 0; k < n; ++k) {
+        const double t = k * dt;
+        record[k] = 1e6 + 3e4 * std::sin(2.0 * std::numbers::pi * t / 600.0 + 0.3) +
+                    5e4 * std::sin(2.0 * std::numbers::pi * t / 9.7 + 1.1) + 2e4 * std::sin(2.0 * std::numbers::pi * t / 13.3);
+    }
+    const auto shareOf = [&](const densityStatistics::settings& how) {
+        densityStatistics s("line", {0.0}, 1, 2, fatigueDesign{tnCurve::standard(), 1e-2, 0.0}, how);
+        for (long k = 0; k < n; ++k) s.add(k * dt, &record[k]);
+        EXPECT_EQ(s.farthestShare(), 0);
+        return s.varianceShare(0);
+    };
+    const densityStatistics::settings chosen = densityStatistics::chosen(n, std::nullopt);
+    ASSERT_EQ(chosen.segmentLength, 16384);
+    EXPECT_NEAR(shareOf(chosen), 1.0, 1e-3);
+    EXPECT_NEAR(shareOf({4096, std::nullopt}), 0.864, 2e-3);
+}
+
+// A spectrum knows no cycle's mean: a mean-load curve takes the series' mean
+// (50 kN here, 25 % of an MBS of 200 kN) for every cycle, so each spectral
+// damage is the plain curve's over 10^(b (25 - 20)).
+TEST(densityStatistics, meanLoadCurveTakesTheSeriesMean) {
+    const std::vector<double> times = evenTimes(4 * 64 + 1, 0.5);
+    const densityStatistics plain = run(times, 4, 64, 2000.0, *tnCurve::parse("(6e10,3)"));
+    const densityStatistics meanLoad = run(times, 4, 64, 2000.0, *tnCurve::parse("meanload(6e10,3,-0.05,2e5)"));
+    const double factor = std::pow(10.0, -0.05 * 5.0);
+    const densityStatistics::result a = plain.at(0), b = meanLoad.at(0);
+    for (const auto& [x, y] : {std::pair{a.damageNB, b.damageNB}, {a.damageDirlik, b.damageDirlik}, {a.damageTB, b.damageTB}})
+        EXPECT_NEAR(y, x / factor, 1e-9 * y);
+    EXPECT_EQ(a.std, b.std);
 }
 
 }  // namespace

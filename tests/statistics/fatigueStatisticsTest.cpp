@@ -8,6 +8,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "statistics/fatigueStatistics.h"
@@ -78,6 +79,44 @@ TEST(fatigueStatistics, damageLifeAndDelHaveTheirClosedForms) {
         EXPECT_EQ(still.del, 0.0);
         EXPECT_EQ(still.maxRange, 0.0);
     }
+}
+
+// With b = 0 a mean-load curve is the plain curve: every figure equal, to the bit.
+TEST(fatigueStatistics, meanLoadCurveWithoutSlopeIsThePlainCurve) {
+    const fatigueStatistics plain = exampleCable(areaOf(1e-4, "(6e10,3)"), 0.5);
+    const fatigueStatistics flat = exampleCable(areaOf(1e-4, "meanload(6e10,3,0,5e4)"), 0.5);
+    for (int j = 0; j < 3; ++j) {
+        const fatigueStatistics::result a = plain.at(j), b = flat.at(j);
+        for (const auto& [x, y] : {std::pair{a.cycles, b.cycles}, {a.damage, b.damage}, {a.life, b.life},
+                                   {a.del, b.del}, {a.maxRange, b.maxRange}})
+            EXPECT_EQ(x, y) << "point " << j;
+    }
+}
+
+// The example about 10 kN counted by hand with each cycle's mean (N), on a
+// curve of MBS 50 kN (20 % is 10 kN) and b = -0.05: a cycle about T has
+// aD(T) = aD 10^(-0.05 (T / 500 N - 20)), so its share of the damage is
+// count range^m 10^(0.05 (T / 500 N - 20)) / (aD area^m). The DEL, made of
+// ranges only, stays that of the plain curve.
+TEST(fatigueStatistics, meanLoadCurveWeighsEachCycleByItsMean) {
+    struct cycle {
+        double range, mean, count;
+    };
+    const cycle counted[] = {{3000, 9500, 0.5},  {4000, 9000, 0.5},  {4000, 11000, 1.0}, {8000, 11000, 0.5},
+                             {9000, 10500, 0.5}, {8000, 10000, 0.5}, {6000, 11000, 0.5}};
+    const double exponents[] = {-1.0, -2.0, 2.0, 2.0, 1.0, 0.0, 2.0};  // 100 T / MBS - 20
+    double weighted = 0.0;
+    for (std::size_t i = 0; i < std::size(counted); ++i)
+        weighted += counted[i].count * std::pow(counted[i].range, 3.0) * std::pow(10.0, 0.05 * exponents[i]);
+    const double divisor = 6e10 * std::pow(100.0, 3.0);  // area 1e-4 m^2 = 100 mm^2
+    const fatigueStatistics meanLoad = exampleCable(areaOf(1e-4, "meanload(6e10,3,-0.05,5e4)"), 1.0);
+    const fatigueStatistics plain = exampleCable(areaOf(1e-4, "(6e10,3)"), 1.0);
+    const fatigueStatistics::result r = meanLoad.at(0);
+    expectRelative(r.damage, weighted / divisor, "damage");
+    expectRelative(r.life, 8.0 / r.damage / (365.25 * 86400.0), "life");
+    EXPECT_EQ(r.del, plain.at(0).del);
+    EXPECT_EQ(r.cycles, exampleCycles);
+    EXPECT_GT(r.damage, 1.1 * plain.at(0).damage);  // most cycles are about a mean above 20 % of the MBS
 }
 
 // The header names the chain diameter an area came from (the area of a

@@ -2,7 +2,8 @@
 // against its range density integrated on given moments (a two-peak sea
 // with swell and a broad flat band, curves of m 3 and 4.8), and the
 // narrow-band E[S^m] against the Rayleigh density of ranges; the damage is
-// the rate of cycles times the duration times E[S^m] over aD.
+// the rate of cycles times the duration times E[S^m] over aD. Tovo-Benasciutti
+// on a bimodal spectrum worked by hand, and at the narrow-band limit.
 #include "statistics/frequencyFatigue.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelva {
@@ -116,6 +118,46 @@ TEST(frequencyFatigue, dirlikApproachesNarrowBandForANarrowBand) {
         previous = std::abs(ratio - 1.0);
     }
     EXPECT_LT(previous, 0.05);
+}
+
+// Lines of 3 MPa^2 at 0.1 Hz and 1 MPa^2 at 0.2 Hz: m0 = 4, m1 = 0.5,
+// m2 = 0.07, m4 = 0.0019, so alpha1 = 0.5 / sqrt(0.28) = 0.9449112 and
+// alpha2 = 0.07 / sqrt(0.0076) = 0.8029551 (alpha2^2 = 49/76). Then
+// 1 + a1 a2 - (a1 + a2) = (1 - a1)(1 - a2) = 0.01085497, e^(2.11 a2) =
+// e^1.694235 = 5.442482, a1 - a2 = 0.1419561, so b = 0.1419561 (1.112 *
+// 0.01085497 * 5.442482 + 0.1419561) / 0.1970449^2 = 0.02947731 / 0.03882671
+// = 0.7592018; D_TB / D_NB = b + (1 - b) a2^(m - 1): 0.9144533 for m = 3
+// (a2^2 = 0.6447368) and 0.8637894 for m = 4.8 (a2^3.8 = 0.4343369).
+TEST(frequencyFatigue, tovoBenasciuttiOnABimodalSpectrumByHand) {
+    const densityMoments s = linesOf({{0.1, 3.0}, {0.2, 1.0}});
+    EXPECT_NEAR(s.alpha1(), 0.9449112, 1e-7);
+    EXPECT_NEAR(s.alpha2(), 0.8029551, 1e-7);
+    EXPECT_NEAR(frequencyFatigue::tovoBenasciuttiWeight(s), 0.7592018, 1e-7);
+    for (const auto& [m, ratio] : {std::pair{3.0, 0.9144533}, {4.8, 0.8637894}}) {
+        const tnCurve curve("(6e10," + std::to_string(m) + ")", 6e10, m);
+        const double nb = frequencyFatigue::narrowBandDamage(s, 10800.0, curve);
+        EXPECT_NEAR(frequencyFatigue::tovoBenasciuttiDamage(s, 10800.0, curve), ratio * nb, 1e-7 * nb) << m;
+    }
+}
+
+// One line is a narrow band (alpha1 = alpha2 = 1): Tovo-Benasciutti is the
+// narrow-band damage; a narrowing flat band tends to it.
+TEST(frequencyFatigue, tovoBenasciuttiIsNarrowBandForANarrowBand) {
+    const tnCurve curve = tnCurve::standard();
+    const densityMoments line = linesOf({{0.125, 16.0}});
+    ASSERT_EQ(line.alpha2(), 1.0);
+    EXPECT_EQ(frequencyFatigue::tovoBenasciuttiDamage(line, 3600.0, curve),
+              frequencyFatigue::narrowBandDamage(line, 3600.0, curve));
+    double previous = 1.0;
+    for (const double halfWidth : {0.04, 0.02, 0.01}) {
+        const densityMoments s = flatBand(0.1 - halfWidth, 0.1 + halfWidth, 100.0);
+        const double ratio = frequencyFatigue::tovoBenasciuttiDamage(s, 1.0, curve) /
+                             frequencyFatigue::narrowBandDamage(s, 1.0, curve);
+        EXPECT_LE(ratio, 1.0) << halfWidth;
+        EXPECT_LT(1.0 - ratio, previous) << halfWidth;
+        previous = 1.0 - ratio;
+    }
+    EXPECT_LT(previous, 0.01);
 }
 
 }  // namespace

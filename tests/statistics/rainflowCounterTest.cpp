@@ -18,7 +18,7 @@ namespace {
 // Counted cycles, summed per range.
 struct cycleList : rainflowCounter::sink {
     std::map<double, double> countOfRange;
-    void cycle(double range, double count) override { countOfRange[range] += count; }
+    void cycle(double range, double, double count) override { countOfRange[range] += count; }
 };
 
 std::map<double, double> countStreaming(const std::vector<double>& series) {
@@ -76,6 +76,25 @@ TEST(rainflowCounter, countsTheWorkedExampleOfTheStandard) {
     const std::map<double, double> expected = {{3, 0.5}, {4, 1.5}, {6, 0.5}, {8, 1.0}, {9, 0.5}};
     EXPECT_EQ(countStreaming(series), expected);
     EXPECT_EQ(countWhole(series), expected);
+}
+
+// Every cycle carries the mean of its two reversals, half cycles too; the
+// worked example counted by hand in the order the cycles close, then the residue.
+TEST(rainflowCounter, keepsTheMeanOfEveryCycle) {
+    struct counted {
+        double range, mean, count;
+        bool operator==(const counted&) const = default;
+    };
+    struct cycleSequence : rainflowCounter::sink {
+        std::vector<counted> cycles;
+        void cycle(double range, double mean, double count) override { cycles.push_back({range, mean, count}); }
+    } sequence;
+    rainflowCounter counter;
+    for (double x : {-2, 1, -3, 5, -1, 3, -4, 4, -2}) counter.add(x, sequence);
+    counter.countOpen(sequence);
+    const std::vector<counted> expected = {{3, -0.5, 0.5}, {4, -1, 0.5}, {4, 1, 1.0}, {8, 1, 0.5},
+                                         {9, 0.5, 0.5},  {8, 0, 0.5},  {6, 1, 0.5}};
+    EXPECT_EQ(sequence.cycles, expected);
 }
 
 // Points inside a rise or a fall and runs of equal values change nothing;
