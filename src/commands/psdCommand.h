@@ -24,7 +24,7 @@ public:
     // With -fatigue in the same walk, its rainflow count of every cable is
     // taken instead of counting the same series again.
     void see(const std::vector<const walkConsumer*>& consumers) override;
-    int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
+    int add(const walkSample& sample) override;
     std::string what() const override { return "spectral statistics"; }
     // A curve too steep or a size too small for the stored tensions makes a
     // damage overflow: the run ends naming -tn and the size option.

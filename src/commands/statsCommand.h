@@ -19,7 +19,7 @@ public:
     statsCommand(const mooringSystem& system, double targetDuration);
     static std::unique_ptr<walkConsumer> make(mooringSystem& system, const runOptions& options);
 
-    int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
+    int add(const walkSample& sample) override;
     std::string what() const override { return "short-term statistics"; }
     void write(const std::string& folder, int count) const override;
     void addTo(casePartial& partial) const override;
