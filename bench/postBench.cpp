@@ -29,9 +29,19 @@
 // --form measures one form only; --keep leaves the folders in DIR;
 // --extremes measures -stats -confidence against -stats only.
 //
-// Usage: bench_post [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep] [--extremes]
+// The walk at its floor: on the example's two lines stored twice a second
+// for three hours (21601 records, made by makeExample, and a text copy of
+// the same records), a floor program that only reads time.dat and the mesh
+// and modal record files into memory with large read() calls, against
+// -range, -range -fatigue -stats and -range -fatigue -stats -spectral, binary
+// and text, in rounds of at least 7 runs each. --walk runs this part alone;
+// --seconds S stores S seconds instead of three hours.
+//
+// Usage: bench_post [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep]
+//                   [--extremes] [--walk] [--seconds S]
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,6 +88,11 @@ constexpr double spectralTarget = 1.5;        // -fatigue -spectral (one walk) a
 constexpr double confidenceTarget = 2.5;      // -stats -confidence 0.9 against -stats, three hours at 0.5 s
 constexpr int extremesTimes = 21600;          // three hours at 0.5 s
 constexpr double extremesStep = 0.5;
+constexpr double walkRangeTarget = 3.0;       // -range against reading the records (binary)
+constexpr double walkAllTarget = 5.0;         // -range -fatigue -stats -spectral against reading the records (binary)
+constexpr double walkFormTarget = 2.0;        // each walk command on the text copy against the binary folder
+constexpr double walkMemoryMiB = 32.0;        // peak memory of the whole walk (binary)
+constexpr int walkRounds = 7;
 
 struct options {
     int times = 5000;
@@ -86,6 +101,8 @@ struct options {
     bool smoke = false;
     bool keep = false;
     bool extremesOnly = false;
+    bool walkOnly = false;
+    double seconds = 10800.0;  // stored in the walk's folder
     std::vector<bool> forms = {true, false};  // binary, text
 };
 
@@ -106,10 +123,16 @@ options parse(int argc, char** argv) {
             o.keep = true;
         else if (a == "--extremes")
             o.extremesOnly = true;
+        else if (a == "--walk")
+            o.walkOnly = true;
+        else if (a == "--seconds" && hasValue)
+            o.seconds = std::atof(argv[++i]);
         else if (a == "--form" && hasValue && (std::string(argv[i + 1]) == "binary" || std::string(argv[i + 1]) == "text"))
             o.forms = {std::string(argv[++i]) == "binary"};
         else {
-            std::fprintf(stderr, "usage: %s [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep] [--extremes]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--times N] [--repeat R] [--dir DIR] [--form binary|text] [--smoke] [--keep] "
+                         "[--extremes] [--walk] [--seconds S]\n",
                          argv[0]);
             std::exit(2);
         }
@@ -117,6 +140,7 @@ options parse(int argc, char** argv) {
     if (o.smoke) {
         o.times = 200;
         o.repeat = 1;
+        o.seconds = 100.0;
     }
     o.times = std::max(o.times, 10);
     o.repeat = std::max(o.repeat, 1);
@@ -582,6 +606,126 @@ void benchClean(const options& o, const resultsFolder& folder, const std::string
     fs::remove_all(work);
 }
 
+// ---- the walk at its floor ----
+
+// The text form of a binary results folder with the same records: every
+// record file but the mesh files and time.dat as lines of 16 significant
+// digits (as a run writes them), the case saying so.
+void writeTextCopy(const std::string& from, const std::string& to, int records) {
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(from)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = entry.path().filename().string();
+        const std::string target = to + "/" + name;
+        if (name == "setup.txt") {
+            std::ifstream in(entry.path());
+            std::ofstream out(target);
+            std::string line;
+            while (std::getline(in, line)) out << (line == "print.format = binary" ? "print.format = ascii" : line) << '\n';
+            continue;
+        }
+        if (name == "time.dat" || name.ends_with("_mesh.dat") || !name.ends_with(".dat")) {
+            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
+            continue;
+        }
+        const std::vector<double> values = readBinaryFile(entry.path().string());
+        const std::size_t perRecord = values.size() / static_cast<std::size_t>(records);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        char number[32];
+        std::string line;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(records); ++k) {
+            line.clear();
+            for (std::size_t i = 0; i < perRecord; ++i) {
+                std::snprintf(number, sizeof number, "%.16g", values[k * perRecord + i]);
+                if (i > 0) line += '\t';
+                line += number;
+            }
+            out << line << '\n';
+        }
+    }
+}
+
+// The example's two lines over the stored seconds, binary and text; false
+// when makeExample fails.
+bool writeWalkFolders(const options& o, const std::string& binary, const std::string& text, int& records) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.17g", o.seconds);
+    const auto start = std::chrono::steady_clock::now();
+    runOptions quiet;
+    quiet.outFile = o.dir + "/makeExample.log";
+    if (runArgs({KELVA_MAKE_EXAMPLE, binary, "irregular", "2024", seconds}, quiet).exitCode != 0) return false;
+    records = static_cast<int>(readLines(binary + "/time.dat").size());
+    // In a child of its own: a child's peak memory starts from this process'
+    // size when it is forked, and the copy reads whole files.
+    const pid_t copier = ::fork();
+    if (copier == 0) {
+        writeTextCopy(binary, text, records);
+        ::_exit(0);
+    }
+    int copied = 0;
+    if (copier < 0 || ::waitpid(copier, &copied, 0) != copier || copied != 0) return false;
+    std::printf("Wrote the walk's folders: 2 lines, %d records, %.0f MB binary and %.0f MB text, in %.1f s\n", records,
+                megabytesOf(binary), megabytesOf(text), secondsSince(start));
+    return true;
+}
+
+void benchWalk(const options& o, const std::string& log, verdicts& v) {
+    const std::string binary = o.dir + "/walk_binary";
+    const std::string text = o.dir + "/walk_text";
+    int records = 0;
+    if (!writeWalkFolders(o, binary, text, records)) {
+        std::printf("makeExample failed; see %s/makeExample.log\n", o.dir.c_str());
+        v.ok = false;
+        return;
+    }
+    const std::vector<std::pair<std::string, std::vector<std::string>>> walks = {
+        {"-range", {"-range"}},
+        {"-range -fatigue -stats", {"-range", "-fatigue", "-stats", "-diameter", "0.07"}},
+        {"-range -fatigue -stats -spectral", {"-range", "-fatigue", "-stats", "-spectral", "-diameter", "0.07"}},
+    };
+    commandList commands;
+    for (const auto& [form, folder] : {std::pair{std::string("binary"), binary}, std::pair{std::string("text"), text}}) {
+        const std::vector<std::string> floor = {KELVA_READ_FLOOR, folder, "cable1", "cable2"};
+        commands.emplace_back(form + ": floor: read the records", [floor, log] { return runProcess(floor, log); });
+        for (const auto& [name, args] : walks) {
+            std::vector<std::string> call = {KELVA_EXE, folder};
+            call.insert(call.end(), args.begin(), args.end());
+            commands.emplace_back(form + ": " + name, [call, log] { return runProcess(call, log); });
+        }
+    }
+    // Once unmeasured: the folders into the page cache.
+    for (const auto& c : commands) c.second();
+    const int rounds = o.smoke ? 1 : std::max(o.repeat, walkRounds);
+    const std::vector<figure> figures = measureRounds(rounds, commands, [&] {
+        for (const std::string& folder : {binary, text}) fs::remove_all(folder + "/processed");
+    });
+    std::printf("The walk on %d records of 2 lines (%d rounds):\n", records, rounds);
+    for (const figure& f : figures) {
+        printFigure(f);
+        if (f.failed()) v.ok = false;
+    }
+    auto find = [&](const std::string& name) { return *std::find_if(figures.begin(), figures.end(), [&](const figure& f) { return f.name == name; }); };
+    v.ratio("binary: -range / reading the records", pairedRatio(find("binary: -range"), find("binary: floor: read the records")),
+            walkRangeTarget);
+    v.ratio("binary: -range -fatigue -stats -spectral / reading",
+            pairedRatio(find("binary: -range -fatigue -stats -spectral"), find("binary: floor: read the records")), walkAllTarget);
+    v.report("binary: -range -fatigue -stats / reading",
+             pairedRatio(find("binary: -range -fatigue -stats"), find("binary: floor: read the records")));
+    for (const auto& walk : walks)
+        v.report("text: " + walk.first + " / reading", pairedRatio(find("text: " + walk.first), find("text: floor: read the records")));
+    for (const auto& walk : walks)
+        v.ratio(walk.first + " text / binary", pairedRatio(find("text: " + walk.first), find("binary: " + walk.first)),
+                walkFormTarget);
+    const figure& all = find("binary: -range -fatigue -stats -spectral");
+    const bool small = all.peak() <= walkMemoryMiB;
+    std::printf("  %-52s %6.1f MiB  (target <= %.0f)  %s\n", "binary: peak memory of the whole walk", all.peak(),
+                walkMemoryMiB, o.smoke ? "(not judged at smoke size)" : (small ? "met" : "MISSED"));
+    if (!o.smoke && !small) v.ok = false;
+    if (o.keep) return;
+    fs::remove_all(binary);
+    fs::remove_all(text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -598,6 +742,12 @@ int main(int argc, char** argv) {
                 "ratios: median over the rounds of the ratio within a round.\n",
                 o.repeat);
 
+    if (o.walkOnly) {
+        benchWalk(o, log, v);
+        if (!o.keep) fs::remove_all(o.dir);
+        std::printf("%s\n", v.ok ? "All targets met." : "Some targets were MISSED or a command failed (see above).");
+        return v.ok ? 0 : 1;
+    }
     // Both forms exist at once, so that every round measures each command on
     // both and the text / binary ratios come from the same round.
     std::vector<resultsFolder> folders;
@@ -627,6 +777,7 @@ int main(int argc, char** argv) {
         if (!o.keep) fs::remove_all(f.folder);
     }
     benchConfidence(o, log, v);
+    if (!o.extremesOnly) benchWalk(o, log, v);
     std::printf("Peak resident memory bound: %.0f MiB for every command, %.0f MiB more for -spectral.\n", memoryLimitMiB,
                 spectralAllowanceMiB);
     if (!o.keep) fs::remove_all(o.dir);

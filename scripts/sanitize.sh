@@ -26,17 +26,5 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$logs/report"
 status=0
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" || status=$?
 
-if compgen -G "$logs/report*" >/dev/null; then
-  echo "Sanitizer reports:"
-  for f in "$logs"/report*; do
-    echo "---- $f"
-    cat "$f"
-  done
-  status=1
-fi
-if [ "$status" -ne 0 ]; then
-  echo "Sanitizer build: FAILED"
-else
-  echo "Sanitizer build: no findings"
-fi
-exit "$status"
+. "$here/scripts/sanitizerVerdict.sh"
+sanitizerVerdict "$logs" "$status" Sanitizer

@@ -129,28 +129,58 @@ void cable::makeNonDim() {
     m_state.setTimeScale(m_map.timeScale());
 }
 
-void cable::bwdTrans(const numLib& basisSet, const elementList& mesh, int components, double* nodalOut,
-                     const double* modalIn) {
+namespace {
+
+// Consecutive elements of one order share their operator, so their fields go
+// through one product; a mesh of one order takes every component at once.
+// visit(first element of the run, number of element fields in it).
+template <class Visit>
+void forEachRun(const elementList& mesh, int components, Visit visit) {
+    if (mesh.empty()) return;
+    const auto sameAs = [&](const element& a, const element& b) { return a.P == b.P && a.Q == b.Q; };
+    const bool uniform =
+        std::all_of(mesh.begin(), mesh.end(), [&](const element& e) { return sameAs(e, mesh.front()); });
+    if (uniform) {
+        visit(mesh.front(), components * static_cast<int>(mesh.size()));
+        return;
+    }
     for (int c = 0; c < components; ++c) {
-        for (const element& e : mesh) {
-            const basis& b = basisSet[e.P];
-            matrixOp::MV(e.Q, e.P + 1, b.V.data(), modalIn, nodalOut);
-            modalIn += e.P + 1;
-            nodalOut += e.Q;
+        std::size_t i = 0;
+        while (i < mesh.size()) {
+            std::size_t j = i + 1;
+            while (j < mesh.size() && sameAs(mesh[j], mesh[i])) ++j;
+            visit(mesh[i], static_cast<int>(j - i));
+            i = j;
         }
     }
 }
 
+}  // namespace
+
+void cable::bwdTrans(const numLib& basisSet, const elementList& mesh, int components, double* nodalOut,
+                     const double* modalIn) {
+    forEachRun(mesh, components, [&](const element& e, int count) {
+        const basis& b = basisSet[e.P];
+        if (e.Q == b.Q)
+            matrixOp::MVcolumns(e.Q, e.P + 1, count, b.Vt.data(), modalIn, nodalOut);
+        else  // an element whose points are not its basis' own reads the rows it has
+            for (int k = 0; k < count; ++k) matrixOp::MV(e.Q, e.P + 1, b.V.data(), modalIn + k * (e.P + 1), nodalOut + k * e.Q);
+        modalIn += count * (e.P + 1);
+        nodalOut += count * e.Q;
+    });
+}
+
 void cable::fwdTrans(const numLib& basisSet, const elementList& mesh, int components, double* modalOut,
                      const double* nodalIn) {
-    for (int c = 0; c < components; ++c) {
-        for (const element& e : mesh) {
-            const basis& b = basisSet[e.P];
-            matrixOp::MV(e.P + 1, e.Q, b.fwd.data(), nodalIn, modalOut);
-            modalOut += e.P + 1;
-            nodalIn += e.Q;
-        }
-    }
+    forEachRun(mesh, components, [&](const element& e, int count) {
+        const basis& b = basisSet[e.P];
+        if (e.Q == b.Q)
+            matrixOp::MVcolumns(e.P + 1, e.Q, count, b.fwdT.data(), nodalIn, modalOut);
+        else
+            for (int k = 0; k < count; ++k) matrixOp::MV(e.P + 1, e.Q, b.fwd.data(), nodalIn + k * e.Q, modalOut + k * (e.P + 1));
+        modalOut += count * (e.P + 1);
+        nodalIn += count * e.Q;
+    });
 }
 
 void cable::dds(const double* u, double leftValue, double rightValue, double beta, double* out) const {
@@ -182,7 +212,10 @@ void cable::dds(const double* u, double leftValue, double rightValue, double bet
 double* cable::getStrain() {
     const int n = nQ();
     const int D = dim();
-    bwdTrans(m_lib, mesh(), 3 * D, m_nodalState.data(), m_state.state());
+    if (m_nodalPositions)
+        bwdTrans(m_lib, mesh(), 3 * D, m_nodalState.data(), m_state.state());
+    else
+        bwdTrans(m_lib, mesh(), D, m_nodalState.data() + D * n, m_state.state() + D * nModes());
     const double* q = m_nodalState.data() + D * n;
     matrixOp::l2Norm(n, q, m_strain.data());
     matrixOp::componentDivide(D, n, q, m_strain.data(), m_tangent.data());
@@ -335,10 +368,15 @@ void cable::setConnectionType(int vertex, const std::vector<int>& types) {
 }
 
 std::vector<double> cable::physicalTensions() {
-    updateTensionMagnitude();
-    std::vector<double> tensions(tensionMagnitude(), tensionMagnitude() + nQ());
-    scaling().makeDimForce(nQ(), tensions.data());
+    std::vector<double> tensions(static_cast<std::size_t>(nQ()));
+    physicalTensions(tensions.data());
     return tensions;
+}
+
+void cable::physicalTensions(double* out) {
+    updateTensionMagnitude();
+    std::copy(tensionMagnitude(), tensionMagnitude() + nQ(), out);
+    scaling().makeDimForce(nQ(), out);
 }
 
 }  // namespace kelva

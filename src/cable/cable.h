@@ -52,6 +52,10 @@ public:
     void dds(const double* u, double leftValue, double rightValue, double beta, double* out) const;
 
     // ---- derived quantities at the quadrature points (scaled units) ----
+    // Whether getStrain brings the nodal positions and velocities up to date
+    // as well as the tangents (the default); the statistics need only the
+    // tangents, and the nodal positions and velocities then keep older values.
+    void evaluatePositions(bool positions) { m_nodalPositions = positions; }
     double* getStrain();
     void getStrainRate();
     void getTension(double time);
@@ -101,6 +105,8 @@ public:
     // The tension magnitude at every nodal point in physical units: the one
     // value the VTK files, the XDMF series and the statistics all show.
     std::vector<double> physicalTensions();
+    // The same into out (nQ values).
+    void physicalTensions(double* out);
 
     // ---- read access ----
     const std::string& outputName() const { return m_outputName; }
@@ -179,6 +185,9 @@ private:
     std::vector<double> m_nodalScratch;
     std::vector<double> m_modalScratch1;
     std::vector<double> m_modalScratch2;
+    // The buffer of the binary m_modesFile (made before it, so it outlives it).
+    static constexpr std::size_t modesBufferBytes = std::size_t{128} << 10;
+    std::vector<char> m_modesBuffer;
     std::fstream m_modesFile;
     // The text records of m_modesFile, read through a buffer of their own.
     textRecordReader m_modesText{m_modesFile};
@@ -186,6 +195,7 @@ private:
     // In the order of resultFileNames::derivedQuantities.
     std::array<std::fstream, resultFileNames::derivedQuantities.size()> m_derivedFiles;
     bool m_dimensional = true;
+    bool m_nodalPositions = true;  // see evaluatePositions
     // Whether the work arrays and the state storage have been made for a mesh (openRecords).
     bool m_arraysMade = false;
     dimensionMap m_map;

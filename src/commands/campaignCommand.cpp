@@ -1,5 +1,7 @@
 #include "commands/campaignCommand.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "commands/campaignCheck.h"
 #include "commands/caseRunner.h"
 #include "commands/checkCommand.h"
+#include "commands/walkPipeline.h"
 #include "input/printer.h"
 #include "options/runOptions.h"
 #include "output/outputFile.h"
@@ -230,7 +233,12 @@ int campaignCommand::run(const runOptions& options, const std::vector<consumerMa
     if (options.caseIndex) return campaign.computeCase(*options.caseIndex, options.force);
     if (options.merge) return campaign.merge();
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return campaign.runAll(options.jobs.value_or(cores), options.force);
+    const int jobs = options.jobs.value_or(cores);
+    // Each case is a process of its own: with a case per core already, a
+    // second thread in each case's walk would only make them take turns.
+    // A value set by the user stands.
+    if (2 * jobs > cores) ::setenv(walkPipeline::threadsVariable, "1", 0);
+    return campaign.runAll(jobs, options.force);
 }
 
 }  // namespace kelva

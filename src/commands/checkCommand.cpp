@@ -96,7 +96,7 @@ void checkCommand::see(const std::vector<const walkConsumer*>& consumers) {
     if (!m_stats) printer::fatalMessage("FATAL ERROR: -check needs the figures of -stats in the same walk. Exiting kelvaPost.x");
 }
 
-int checkCommand::add(double, mooringSystem&, const std::vector<std::vector<double>>&) { return -1; }
+int checkCommand::add(const walkSample&) { return -1; }
 
 void checkCommand::write(const std::string& folder, int count) const {
     // The walk may end before the times it expected, at a record the run did not finish.

@@ -31,7 +31,7 @@ public:
     static std::unique_ptr<walkConsumer> make(mooringSystem& system, const runOptions& options);
 
     void see(const std::vector<const walkConsumer*>& consumers) override;
-    int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
+    int add(const walkSample& sample) override;
     std::string what() const override { return "design check"; }
     void write(const std::string& folder, int count) const override;
     int status() const override { return m_status; }

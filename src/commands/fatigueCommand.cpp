@@ -26,10 +26,10 @@ std::unique_ptr<walkConsumer> fatigueCommand::make(mooringSystem& system, const 
     return std::make_unique<fatigueCommand>(system, options.fatigue);
 }
 
-int fatigueCommand::add(double time, mooringSystem& /*system*/, const std::vector<std::vector<double>>& tensions) {
+int fatigueCommand::add(const walkSample& sample) {
     int withNaN = -1;
     for (std::size_t k = 0; k < m_cables.size(); ++k)
-        if (m_cables[k].add(time, tensions[k].data()) > 0 && withNaN < 0) withNaN = static_cast<int>(k);
+        if (m_cables[k].add(sample.time, sample.tensions[k].data()) > 0 && withNaN < 0) withNaN = static_cast<int>(k);
     return withNaN;
 }
 

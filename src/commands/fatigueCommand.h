@@ -20,7 +20,7 @@ public:
     fatigueCommand(const mooringSystem& system, const fatigueOptions& options);
     static std::unique_ptr<walkConsumer> make(mooringSystem& system, const runOptions& options);
 
-    int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
+    int add(const walkSample& sample) override;
     std::string what() const override { return "fatigue count"; }
     // A curve too steep or a size too small for the stored tensions makes a
     // damage, life or DEL overflow: the run ends naming -tn and the size option.

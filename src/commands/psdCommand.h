@@ -31,7 +31,7 @@ public:
     // Chooses the segment (without -segment) by the number of output times,
     // sizes the buffers to them and notes what would make uneven times even.
     void expect(const timeKeeper& times) override;
-    int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
+    int add(const walkSample& sample) override;
     std::string what() const override { return "spectral statistics"; }
     // A curve too steep or a size too small for the stored tensions makes a
     // damage overflow: the run ends naming -tn and the size option.

@@ -18,10 +18,10 @@ std::unique_ptr<walkConsumer> rangeCommand::make(mooringSystem& system, const ru
     return std::make_unique<rangeCommand>(system);
 }
 
-int rangeCommand::add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) {
+int rangeCommand::add(const walkSample& sample) {
     int withNaN = -1;
     for (std::size_t k = 0; k < m_cables.size(); ++k)
-        if (m_cables[k].add(time, tensions[k].data(), system.cables()[k]->strain()) > 0 && withNaN < 0)
+        if (m_cables[k].add(sample.time, sample.tensions[k].data(), sample.strains[k].data()) > 0 && withNaN < 0)
             withNaN = static_cast<int>(k);
     return withNaN;
 }

@@ -17,7 +17,7 @@ public:
     explicit rangeCommand(const mooringSystem& system);
     static std::unique_ptr<walkConsumer> make(mooringSystem& system, const runOptions& options);
 
-    int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
+    int add(const walkSample& sample) override;
     std::string what() const override { return "range statistics"; }
     void write(const std::string& folder, int count) const override;
     void addTo(casePartial& partial) const override;

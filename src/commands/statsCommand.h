@@ -22,7 +22,7 @@ public:
     statsCommand(const mooringSystem& system, double targetDuration, const fitOptions& extremes = {});
     static std::unique_ptr<walkConsumer> make(mooringSystem& system, const runOptions& options);
 
-    int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) override;
+    int add(const walkSample& sample) override;
     std::string what() const override { return "short-term statistics"; }
     // A -duration so long that its number of peaks (duration / Tz) is no
     // finite number would make every extreme infinite: the run ends naming it.

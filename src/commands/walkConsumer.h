@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/walkSample.h"
+
 namespace kelva {
 
 class mooringSystem;
@@ -20,10 +22,12 @@ public:
     virtual ~walkConsumer() = default;
 
     // One output time, labelled with the stored time of the record used.
-    // tensions[k] holds the tension in N at every point of cable k, in the
-    // system's order (as the VTK export writes them). NaN values are left
-    // out; returns the first cable (its index) that held one, or -1.
-    virtual int add(double time, mooringSystem& system, const std::vector<std::vector<double>>& tensions) = 0;
+    // sample.tensions[k] holds the tension in N at every point of cable k, in
+    // the system's order (as the VTK export writes them). NaN values are left
+    // out; returns the first cable (its index) that held one, or -1. Called
+    // on the walk's second thread when it has one (walkPipeline), one sample
+    // after another: it must not touch the system, which is already reading on.
+    virtual int add(const walkSample& sample) = 0;
     // What the NaN warning says the values are left out of.
     virtual std::string what() const = 0;
     // Ends the run, naming the option to blame, when a figure it would write

@@ -175,7 +175,13 @@ void basis::setIntegrator() {
     std::copy(rows.begin(), rows.end(), integrator.begin() + n);
 }
 
-void basis::setForwardTransform() { fwd = times(invM, W, P + 1, P + 1, Q); }
+void basis::setForwardTransform() {
+    fwd = times(invM, W, P + 1, P + 1, Q);
+    Vt.resize(V.size());
+    matrixOp::transposeTo(V.data(), Vt.data(), Q, P + 1);
+    fwdT.resize(fwd.size());
+    matrixOp::transposeTo(fwd.data(), fwdT.data(), P + 1, Q);
+}
 
 void basis::setSplit() {
     const int n = P + 1;

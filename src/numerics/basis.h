@@ -47,6 +47,10 @@ public:
     std::vector<double> leftValues;   // P+1: phi_i(-1)
     std::vector<double> rightValues;  // P+1: phi_i(+1)
     std::vector<double> filter;       // P+1 modal damping factors
+    // V and fwd transposed, for the products over many elements at once
+    // (matrixOp::MVcolumns).
+    std::vector<double> Vt;           // (P+1) x Q
+    std::vector<double> fwdT;         // Q x (P+1)
 
 private:
     // Mode derivatives at the points, mode-major: (P+1) rows of Q values.

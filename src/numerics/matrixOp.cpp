@@ -48,6 +48,53 @@ void MVadd(const int& m, const int& n, const double& alpha, const double* A, con
     for (int i = 0; i < m; ++i) y[i] += alpha * dot(n, A + static_cast<long>(i) * n, x);
 }
 
+namespace {
+
+// Two doubles in one SSE2 register (any x86-64); the vector extension adds
+// and multiplies lane by lane with the rounding of the scalar operations.
+using lanePair = double __attribute__((vector_size(16)));
+
+lanePair loadPair(const double* p) {
+    lanePair v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void storePair(double* p, lanePair v) { __builtin_memcpy(p, &v, sizeof v); }
+
+// One column: y = A x, two entries of y at a time.
+void columnProduct(int m, int n, const double* At, const double* x, double* y) {
+    int i = 0;
+    for (; i + 4 <= m; i += 4) {
+        lanePair low = {0.0, 0.0};
+        lanePair high = {0.0, 0.0};
+        for (int k = 0; k < n; ++k) {
+            const lanePair xk = {x[k], x[k]};
+            const double* a = At + static_cast<long>(k) * m + i;
+            low += loadPair(a) * xk;
+            high += loadPair(a + 2) * xk;
+        }
+        storePair(y + i, low);
+        storePair(y + i + 2, high);
+    }
+    for (; i + 2 <= m; i += 2) {
+        lanePair sum = {0.0, 0.0};
+        for (int k = 0; k < n; ++k) sum += loadPair(At + static_cast<long>(k) * m + i) * lanePair{x[k], x[k]};
+        storePair(y + i, sum);
+    }
+    for (; i < m; ++i) {
+        double sum = 0.0;
+        for (int k = 0; k < n; ++k) sum += At[static_cast<long>(k) * m + i] * x[k];
+        y[i] = sum;
+    }
+}
+
+}  // namespace
+
+void MVcolumns(const int& m, const int& n, const int& columns, const double* At, const double* X, double* Y) {
+    for (int j = 0; j < columns; ++j) columnProduct(m, n, At, X + static_cast<long>(j) * n, Y + static_cast<long>(j) * m);
+}
+
 void MTV(const int& m, const int& n, const double* A, const double* x, double* y) {
     for (int j = 0; j < m; ++j) y[j] = 0.0;
     for (int i = 0; i < n; ++i)

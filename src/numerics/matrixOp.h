@@ -24,6 +24,12 @@ void MV(const int& m, const int& n, const double* A, const double* x, double* y)
 void MV(const int& m, const int& n, const double& alpha, const double* A, const double* x, double* y);
 // y = y + alpha (A x).
 void MVadd(const int& m, const int& n, const double& alpha, const double* A, const double* x, double* y);
+// Y = A X for `columns` columns at once, A m x n given as its transpose At
+// (n rows of m), X `columns` columns of n values one after another, Y as many
+// columns of m. Every entry is summed from zero over the n terms in ascending
+// order, as MV sums it, so each column is MV's bit for bit; the work runs
+// across the m entries of a column instead of along each dot product.
+void MVcolumns(const int& m, const int& n, const int& columns, const double* At, const double* X, double* Y);
 // y = A^T x where A has n rows of length m; y has m entries, x has n.
 void MTV(const int& m, const int& n, const double* A, const double* x, double* y);
 // C = A B^T with A m x n, B p x n and C m x p. C is overwritten.

@@ -271,9 +271,14 @@ void cable::openMesh(reader& r, int k, char mode) {
 void cable::openRecords(reader& r, int k, char mode) {
     m_state.fitStorage();
     fitArrays();
-    if (m_binaryResults)
+    if (m_binaryResults) {
+        // A walk reads the records one after another: in large reads, a
+        // system call per record would cost as much as the copying.
+        if (m_modesFile.is_open()) m_modesFile.close();
+        m_modesBuffer.resize(modesBufferBytes);
+        m_modesFile.rdbuf()->pubsetbuf(m_modesBuffer.data(), static_cast<std::streamsize>(m_modesBuffer.size()));
         r.openBinFile(m_modesFile, m_outputName, mode, k);
-    else
+    } else
         r.openFile(m_modesFile, m_outputName, mode, k);
     seekRecord(k);
     readRecord();

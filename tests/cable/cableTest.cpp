@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cable/cable.h"
 #include "cable/cableFixture.h"
 #include "input/reader.h"
+#include "numerics/matrixOp.h"
 
 namespace kelva {
 namespace {
@@ -126,6 +129,49 @@ TEST(cableTest, TransformsRoundTripOverSeveralComponents) {
     const double* last = modes.data() + 3 * nModes - 4;
     EXPECT_NEAR(nodal[3 * nQ - 1], last[0] + last[1] + last[2] + last[3], 1e-13);
 }
+
+void checkTransformsElementByElement(const resultsFolder& f);
+
+// The transforms take runs of elements of one order through one product (a
+// mesh of one order every component at once); each element must still get
+// exactly what its own operator gives it, bit for bit.
+TEST(cableTest, TransformsGiveEachElementItsOwnOperatorsBits) {
+    resultsFolder runs;
+    runs.cables[0].mesh = {storedElement{4, 1, 0}, storedElement{4, 1, 1}, storedElement{2, 2, 0},
+                           storedElement{2, 2, 1}, storedElement{2, 2, 2}, storedElement{3, 1, 0}};
+    for (const resultsFolder& f : {mixedMesh(), runs, resultsFolder{}}) {
+        SCOPED_TRACE(std::to_string(f.cables[0].mesh.size()) + " elements");
+        checkTransformsElementByElement(f);
+    }
+}
+
+void checkTransformsElementByElement(const resultsFolder& f) {
+    cableFixture fx(f);
+    fx.open();
+    const int components = 3;
+    const int nModes = fx.c->nModes();
+    const int nQ = fx.c->nQ();
+    std::vector<double> modes(components * nModes), nodal(components * nQ), back(components * nModes);
+    for (int i = 0; i < components * nModes; ++i) modes[i] = std::sin(1.0 + i) * std::pow(10.0, i % 7 - 3);
+    cable::bwdTrans(fx.lib, fx.c->mesh(), components, nodal.data(), modes.data());
+    cable::fwdTrans(fx.lib, fx.c->mesh(), components, back.data(), nodal.data());
+    std::vector<double> nodalByElement(nodal.size()), backByElement(back.size());
+    int modal = 0;
+    int points = 0;
+    for (int c = 0; c < components; ++c)
+        for (const element& e : fx.c->mesh()) {
+            const basis& b = fx.lib[e.P];
+            matrixOp::MV(e.Q, e.P + 1, b.V.data(), modes.data() + modal, nodalByElement.data() + points);
+            matrixOp::MV(e.P + 1, e.Q, b.fwd.data(), nodal.data() + points, backByElement.data() + modal);
+            modal += e.P + 1;
+            points += e.Q;
+        }
+    for (std::size_t i = 0; i < nodal.size(); ++i)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(nodal[i]), std::bit_cast<std::uint64_t>(nodalByElement[i])) << i;
+    for (std::size_t i = 0; i < back.size(); ++i)
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(back[i]), std::bit_cast<std::uint64_t>(backByElement[i])) << i;
+}
+
 
 TEST(cableTest, DdsOfConstantAndLinearFields) {
     cableFixture fx(mixedMesh());

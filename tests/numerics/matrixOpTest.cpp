@@ -2,7 +2,9 @@
 // with its fatal reports.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -33,6 +35,36 @@ TEST(matrixOpKernels, matrixVectorProductsFollowTheRowMajorLayout) {
     Vec y3(3, 99.0);
     matrixOp::MTV(3, 2, A.data(), x2.data(), y3.data());
     EXPECT_EQ(y3, (Vec{-7, -8, -9}));
+}
+
+// The products over many columns must give MV's bits exactly (the results of
+// the cables must not change with the kernel): every shape the bases take,
+// odd and even row counts, signed zeros and values whose sum depends on the
+// order of the additions.
+TEST(matrixOpKernels, MVcolumnsGivesTheBitsOfMVForEveryColumn) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    const int columns = 5;
+    for (int m = 1; m <= 9; ++m)
+        for (int n = 1; n <= 8; ++n) {
+            Vec A(static_cast<std::size_t>(m * n)), X(static_cast<std::size_t>(n * columns));
+            for (double& a : A) a = value(random) * std::pow(10.0, static_cast<int>(value(random) * 8));
+            for (double& x : X) x = value(random) * std::pow(10.0, static_cast<int>(value(random) * 8));
+            X[0] = -0.0;  // with an entry of A of 0 a product of -0
+            A[0] = 0.0;
+            Vec At(A.size());
+            matrixOp::transposeTo(A.data(), At.data(), m, n);
+            Vec Y(static_cast<std::size_t>(m * columns), 99.0);
+            matrixOp::MVcolumns(m, n, columns, At.data(), X.data(), Y.data());
+            for (int j = 0; j < columns; ++j) {
+                Vec y(static_cast<std::size_t>(m));
+                matrixOp::MV(m, n, A.data(), X.data() + j * n, y.data());
+                for (int i = 0; i < m; ++i)
+                    EXPECT_EQ(std::bit_cast<std::uint64_t>(Y[static_cast<std::size_t>(j * m + i)]),
+                              std::bit_cast<std::uint64_t>(y[static_cast<std::size_t>(i)]))
+                        << m << " x " << n << ", column " << j << ", row " << i;
+            }
+        }
 }
 
 TEST(matrixOpKernels, MMMultipliesByTheTransposeOfTheSecondMatrix) {
