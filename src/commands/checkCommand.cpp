@@ -14,6 +14,7 @@
 #include "options/runOptions.h"
 #include "output/outputFile.h"
 #include "record/runRecord.h"
+#include "statistics/peakModel.h"
 #include "system/mooringSystem.h"
 
 namespace kelva {
@@ -24,7 +25,8 @@ static_assert(designCheck::fewPeaks == shortTermStatistics::fewPeaks, "weak wher
 
 // A folder is one record: it is checked in every limit state the file gives.
 std::vector<designCheck::candidate> candidatesOf(const shortTermStatistics& s) {
-    designCheck::candidate c{"-", "weibull", {}};
+    // The method is the fit of -fit that gave the characteristic maxima.
+    designCheck::candidate c{"-", peakModel::name(s.fit().kind), {}};
     for (int j = 0; j < s.points(); ++j) {
         const shortTermStatistics::result& r = s.at(j);
         c.points.push_back({s.arcLength()[j], r.mean, r.mpm, r.max, r.max, r.recordTail, s.nanCount(j), r.peaks});

@@ -199,7 +199,7 @@ std::string designCheck::table(const std::string& checked) const {
     out << "\n% lines:";
     const char* separator = " ";
     for (const auto& [cable, strength] : m_design.lines()) {
-        out << separator << cable << " " << designFile::describe(strength);
+        out << separator << escapedText::of(cable) << " " << designFile::describe(strength);
         separator = "; ";
     }
     out << "\n% characteristic maxima for a duration of " << m_duration

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "options/runOptions.h"
+#include "statistics/peakModel.h"
 #include "record/fileDigest.h"
 #include "statistics/tnCurve.h"
 
@@ -87,7 +88,12 @@ json runDocument::options(const runOptions& o) {
     out["duration_s"] = o.duration;
     out["check"] = o.asks("-check") ? json(o.valueOf("-check")) : json(nullptr);
     out["strict"] = o.strict;
-    out["segment"] = o.segment;
+    // Without -segment the walk chooses it by the number of output times (the tables' headers say which).
+    out["segment"] = o.segment ? json(*o.segment) : json("default");
+    out["fit"] = peakModel::name(o.extremes.fit.kind);
+    out["threshold"] = o.extremes.fit.threshold;
+    out["confidence"] = orNull(o.extremes.confidence);
+    out["bootstrap"] = o.extremes.resamples;
     out["split_Hz"] = orNull(o.split);
     if (isCampaign(o)) {
         const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

@@ -119,7 +119,8 @@ std::string runRecord::finish(const runOptions& options, int exitCode) {
     record["exit_code"] = exitCode;
     record["ended"] = runDocument::utcTime(std::chrono::system_clock::now());
     const std::string path = where->folder + "/run.json";
-    outputFile::writeText(path, record.dump(2) + "\n");
+    // A name that is not UTF-8 (a folder's bytes) is written with U+FFFD, so the file stays JSON.
+    outputFile::writeText(path, record.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
     return path;
 }
 

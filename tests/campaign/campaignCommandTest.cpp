@@ -618,12 +618,12 @@ TEST_F(seedsCampaign, gumbelIntervalsAndTheSeedConvergence) {
     EXPECT_NE(report.find("<h2>Seeds</h2>"), std::string::npos);
     EXPECT_NE(report.find("id=\"seedsTable\""), std::string::npos);
 
-    const auto reference = filesIn(c.output(""));
+    const auto reference = outputsOf(c.output(""));
     std::vector<std::string> again = options;
     again.back() = "2";
     again.push_back("-force");
     ASSERT_EQ(c.run(again).exitCode, 0);
-    EXPECT_EQ(filesIn(c.output("")), reference);
+    EXPECT_EQ(outputsOf(c.output("")), reference);
 }
 
 // Without -confidence nothing of it is written.

@@ -100,9 +100,9 @@ TEST(checkCommand, everyRowFollowsTheFactorsAndTheFiguresOfTheSameRun) {
         << r.output;
 
     const std::vector<std::string> header = readTable(c.file("processed/check.dat")).header;
-    ASSERT_EQ(header.size(), 5u);
+    ASSERT_EQ(header.size(), 6u);
     EXPECT_EQ(header[0], "% Design check of the results in " + c.dir.str() + " against " + c.file("design.txt"));
-    EXPECT_EQ(header[3], "% NaN values left out: 0; a row judged on points that lost values is incomplete, which "
+    EXPECT_EQ(header[4], "% NaN values left out: 0; a row judged on points that lost values is incomplete, which "
                          "does not pass; note weak: the characteristic maximum rests on fewer than 20 peaks");
     EXPECT_EQ(header.back(), "% line\tlimitState\tgroup\tmethod\ts[m]\tTmean[N]\tTmax[N]\tTobs[N]\tTdyn[N]\tTd[N]\tSc[N]"
                              "\tutilisation\tresult\tnote");
@@ -226,7 +226,7 @@ TEST(checkCommand, aRowWhosePointLostValuesIsIncomplete) {
     const std::string lost = statsHeader.substr(at + key.size(), statsHeader.find(';', at + 1) - at - key.size());
     ASSERT_EQ(std::stol(lost) % 5, 0) << lost;
     ASSERT_GT(std::stol(lost), 0);
-    EXPECT_EQ(readTable(c.file("processed/check.dat")).header.at(3),
+    EXPECT_EQ(readTable(c.file("processed/check.dat")).header.at(4),
               "% NaN values left out: " + lost + " (cable1 " + lost +
                   "); a row judged on points that lost values is incomplete, which does not pass; note weak: the "
                   "characteristic maximum rests on fewer than 20 peaks");

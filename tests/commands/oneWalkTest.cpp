@@ -89,12 +89,11 @@ TEST(oneWalk, aStepThatIsNotReadWholeIsWarnedAbout) {
 
 // Every file under folder/processed by name, the folder's path in it replaced by {F}.
 std::map<std::string, std::string> processedOf(const commandCase& c) {
-    std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(c.file("processed"))) {
-        std::string text = readText(e.path().string());
+    std::map<std::string, std::string> files = outputsOf(c.file("processed"));
+    // The report names the folder's inputs by their digests and repeats the run's warnings.
+    files.erase("report.html");
+    for (auto& [name, text] : files)
         for (std::size_t at; (at = text.find(c.dir.str())) != std::string::npos;) text.replace(at, c.dir.str().size(), "{F}");
-        files[e.path().filename().string()] = text;
-    }
     return files;
 }
 
@@ -121,7 +120,9 @@ TEST(oneWalk, aRestartedFolderIsWalkedAsItsCleanedCopy) {
                                     "record -clean keeps. -clean repairs the folder for good.\n";
         const std::size_t at = r.output.find(warning);
         EXPECT_EQ(at != std::string::npos, c == &restarted) << r.output;
-        if (at != std::string::npos) EXPECT_EQ(r.output.find(warning, at + 1), std::string::npos) << r.output;
+        if (at != std::string::npos) {
+            EXPECT_EQ(r.output.find(warning, at + 1), std::string::npos) << r.output;
+        }
         EXPECT_NE(r.output.find("statistics over 9 output times"), std::string::npos) << r.output;
     }
     EXPECT_EQ(processedOf(restarted), processedOf(cleaned));

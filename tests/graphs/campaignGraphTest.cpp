@@ -26,8 +26,8 @@ campaignFigures::cableFigures line() {
     }
     c.annualDamage = {1e-2, 1e-3, 0.0, 1e-12};
     c.topCase = {0, 1, -1, 1};
-    c.groups.push_back({"hs1", 2, {}, std::vector<gumbelFit>(4, gumbelFit::ofMaxima({3e6, 4e6})), {}});
-    c.groups.push_back({"hs2", 1, {}, {}, {}});
+    c.groups.push_back({"hs1", 2, {}, std::vector<gumbelFit>(4, gumbelFit::ofMaxima({3e6, 4e6})), {}, {}, -1, {}});
+    c.groups.push_back({"hs2", 1, {}, {}, {}, {}, -1, {}});
     return c;
 }
 

@@ -54,9 +54,10 @@ void expectHeadersIntact(const std::string& folder) {
                 columns = line;
                 continue;
             }
-            if (columns.find('\t') != std::string::npos)
+            if (columns.find('\t') != std::string::npos) {
                 EXPECT_EQ(fields(line.substr(0, line.find("\t%"))), fields(columns.substr(0, columns.find("\t%"))))
                     << e.path() << ": " << line;
+            }
             if (e.path().filename() == "check.dat") continue;
             std::istringstream cell(line.substr(0, line.find('\t')));
             double x = 0.0;

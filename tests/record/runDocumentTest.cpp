@@ -39,7 +39,10 @@ TEST(runDocument, optionsNotGivenAreRecordedWithTheirDefaults) {
     EXPECT_EQ(o["fatigue"]["tn"], json({{"all", tnCurve::standard().describe()}}));
     EXPECT_EQ(o["fatigue"]["eq_frequency_Hz"], 1.0);
     EXPECT_EQ(o["duration_s"], 10800.0);
-    EXPECT_EQ(o["segment"], 4096);
+    EXPECT_EQ(o["segment"], "default");  // chosen by the number of output times
+    EXPECT_EQ(o["fit"], "weibull");
+    EXPECT_EQ(o["bootstrap"], 1000);
+    EXPECT_TRUE(o["confidence"].is_null());
     EXPECT_TRUE(o["check"].is_null());
     EXPECT_TRUE(o["split_Hz"].is_null());
     EXPECT_FALSE(o.contains("jobs")) << "-j only means something to a campaign";

@@ -113,7 +113,8 @@ def check_folder_run(c, exe, example, work, schema, kelvapost):
     design = os.path.join(work, "design.txt")
     with open(design, "w") as f:
         f.write("line cable1 chain R4 0.07\nline cable2 mbs 1.5e5\nuls 1.1 1.5\n")
-    args = [exe, folder, "-range", "-stats", "-check", design, "-duration", "600", "-vkt"]
+    # -dt 0.5 on times stored every second: the warning of times not stored goes into the record.
+    args = [exe, folder, "-range", "-stats", "-check", design, "-duration", "600", "-dt", "0.5"]
     run(args)
     processed = os.path.join(folder, "processed")
     with open(os.path.join(processed, "run.json")) as f:
@@ -147,8 +148,9 @@ def check_folder_run(c, exe, example, work, schema, kelvapost):
     with open(os.path.join(processed, "check.dat")) as f:
         rows = [line.rstrip("\n").split("\t") for line in f if not line.startswith("%")]
     got = [(r["line"], r["limit_state"], r["result"]) for r in record["check"]]
-    c.expect(got == [(r[0], r[1], r[-1].lower()) for r in rows], "check rows %s, check.dat %s" % (got, rows))
-    c.expect(any("Unknown option -vkt" in w for w in record["warnings"]), "the warning given: %s" % record["warnings"])
+    # The result is the column before the note.
+    c.expect(got == [(r[0], r[1], r[-2].lower()) for r in rows], "check rows %s, check.dat %s" % (got, rows))
+    c.expect(any("are not stored" in w for w in record["warnings"]), "the warning given: %s" % record["warnings"])
     for place in (folder, processed):
         c.expect(kelvapost.read_run(place) == record, "read_run(%s) reads the record" % place)
 

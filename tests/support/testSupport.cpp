@@ -216,4 +216,19 @@ runResult runUnshared(const std::string& script, const std::vector<std::string>&
     return runArgs(args, run);
 }
 
+std::map<std::string, std::string> outputsOf(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_regular_file() || name == "run.json") continue;
+        std::string text = readText(e.path().string());
+        if (name == "report.html") {
+            const std::size_t date = text.find("<tr><td>date (UTC)</td>");
+            if (date != std::string::npos) text.erase(date, text.find('\n', date) - date);
+        }
+        files[name] = text;
+    }
+    return files;
+}
+
 }  // namespace kelva::test

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ private:
 
 void writeText(const std::string& path, const std::string& text);
 std::string readText(const std::string& path);
+// Every regular file directly in folder, by name, with its content, but what
+// says when the run was made: run.json is left out and the report's date row
+// taken out, so that two runs that wrote the same figures compare equal.
+std::map<std::string, std::string> outputsOf(const std::string& folder);
 std::vector<std::string> readLines(const std::string& path);
 
 // Output and exit code of one run of the built kelvaPost.x (or of another program).
