@@ -22,6 +22,8 @@ constexpr int shownDecades = 8;
 // Every bin from 1/(L dt) to the Nyquist frequency stays on the frequency axis.
 constexpr int frequencyDecades = 12;
 const char* const endColour = palette::groups[0];
+// Dashed, so that the end stays told apart from the start where the two overlap.
+const char* const endDashes = "7 4";
 
 bool positive(double x) { return x > 0.0 && std::isfinite(x); }
 
@@ -53,10 +55,10 @@ std::string psdGraph::svg() const {
     svg::open(out);
     header(out);
     grid(out);
-    // The start's line wider and under the end's: where the two densities
-    // agree, as they often nearly do, both stay visible.
-    densityLine(out, "start", m_start, palette::line, 3.4);
-    densityLine(out, "end", m_end, endColour, 1.4);
+    // The start's line wider and under the end's, the end's dashed: where the
+    // two densities agree, as they often nearly do, both stay visible.
+    densityLine(out, "start", m_start, palette::line, 3.4, nullptr);
+    densityLine(out, "end", m_end, endColour, 1.4, endDashes);
     splitMarker(out);
     axes(out);
     legend(out);
@@ -110,10 +112,12 @@ void psdGraph::axes(std::ostream& out) const {
 
 // Consecutive bins with density form one stretch of line; a lone bin is a short dash.
 void psdGraph::densityLine(std::ostream& out, const char* id, const std::vector<double>& g, const char* colour,
-                           double width) const {
+                           double width, const char* dashes) const {
     if (g.empty()) return;
     out << "<path id=\"" << id << "\" clip-path=\"url(#plotArea)\" fill=\"none\" stroke=\"" << colour
-        << "\" stroke-width=\"" << width << "\" stroke-linejoin=\"round\" stroke-linecap=\"round\" d=\"";
+        << "\" stroke-width=\"" << width << "\" stroke-linejoin=\"round\" stroke-linecap=\"round\"";
+    if (dashes) out << " stroke-dasharray=\"" << dashes << "\"";
+    out << " d=\"";
     const std::size_t n = g.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (!positive(g[i])) continue;
@@ -151,7 +155,8 @@ void psdGraph::legend(std::ostream& out) const {
     const std::vector<double>& s = m_spectra.arcLength();
     svg::legendLine(out, left, top + 17, palette::line);
     svg::text(out, left + 38, top + 21.5, "start", label, svg::escaped("start, s = " + svg::plain(s.front()) + " m"));
-    svg::legendLine(out, left, top + 38, endColour);
+    out << "<line x1=\"" << left << "\" y1=\"" << top + 38 << "\" x2=\"" << left + 28 << "\" y2=\"" << top + 38
+        << "\" stroke=\"" << endColour << "\" stroke-width=\"2.2\" stroke-dasharray=\"" << endDashes << "\"/>\n";
     svg::text(out, left + 38, top + 42.5, "start", label, svg::escaped("end, s = " + svg::plain(s.back()) + " m"));
     out << "</g>\n";
 }

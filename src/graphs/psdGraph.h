@@ -28,8 +28,9 @@ private:
     void header(std::ostream& out) const;
     void grid(std::ostream& out) const;
     void axes(std::ostream& out) const;
+    // dashes: the line's stroke-dasharray, or null for a solid line.
     void densityLine(std::ostream& out, const char* id, const std::vector<double>& g, const char* colour,
-                     double width) const;
+                     double width, const char* dashes) const;
     void splitMarker(std::ostream& out) const;
     void legend(std::ostream& out) const;
     double x(double f) const;

@@ -92,6 +92,24 @@ TEST(psdGraph, bothDensitiesFollowOneLogLogMap) {
     EXPECT_NEAR(std::stod(svg.substr(split + splitLine.size())), p1.first + perDecadeX * (lg(0.05) - lg(df)), 0.02);
 }
 
+// Where the two densities overlap, the end's line stays told apart from the
+// start's: it is dashed, in the plot and in the legend, the start's is not.
+TEST(psdGraph, theEndsLineIsDashedWhereTheStartsIsSolid) {
+    tempFolder dir("kelva_graph");
+    psdGraph(sampleSpectra(evenTimes(9 * 128 + 1), 0.05)).write(dir.file("graph.svg"));
+    const std::string svg = test::readText(dir.file("graph.svg"));
+    const auto tagOf = [&](const std::string& id) {
+        const std::size_t at = svg.find("<path id=\"" + id + "\"");
+        return at == std::string::npos ? std::string() : svg.substr(at, svg.find('>', at) - at);
+    };
+    ASSERT_FALSE(tagOf("start").empty());
+    EXPECT_EQ(tagOf("start").find("stroke-dasharray"), std::string::npos);
+    EXPECT_NE(tagOf("end").find("stroke-dasharray"), std::string::npos);
+    const std::size_t legend = svg.find("<g id=\"legend\">");
+    ASSERT_NE(legend, std::string::npos);
+    EXPECT_NE(svg.find("stroke-dasharray", legend), std::string::npos);
+}
+
 TEST(psdGraph, countsOneSegmentInTheSingular) {
     const std::string svg = psdGraph(sampleSpectra(evenTimes(256), std::nullopt)).svg();
     EXPECT_NE(svg.find("Welch L 256 samples, 1 segment<"), std::string::npos) << svg;
