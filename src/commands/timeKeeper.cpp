@@ -152,16 +152,17 @@ void timeKeeper::warnOfRestart() const {
     std::cout << "WARNING: The results folder holds the records of a restarted run that was not cleaned ("
               << storedCount << " records for " << keptCount << " stored times); "
               << (outputMode == 0 ? "each stored time is taken once, from the record -clean keeps"
-                                  : "the times asked for are read from the first record of a repeated time, "
-                                    "which -clean would drop")
+: "each time asked for is read from the record -clean keeps")
               << ". -clean repairs the folder for good." << std::endl;
 }
 
 int timeKeeper::walk(mooringSystem& system, const outputAction& action, timeLabel label) const {
     if (label == timeLabel::asked) return walkProgress(system, action, label);
     if (skipsSuperseded(label)) warnOfRestart();
-    // The times not stored are summed up below, not warned of one by one.
+    // The times not stored are summed up below, not warned of one by one;
+    // a repeated time is read from the record the cleaning keeps.
     const timeIndex::quiet quiet;
+    const timeIndex::keptRecords keptOnly;
     int moved = 0;
     double firstAsked = 0.0;
     double firstStored = 0.0;

@@ -27,6 +27,7 @@ void timeIndex::build(timeLines lines) {
     for (std::size_t k = 1; k < searched; ++k) m_tolerance.addStep(times[k - 1], times[k]);
     m_records = static_cast<int>(searched);
     m_sorted.clear();
+    m_sortedLast.clear();
     m_distinct = searched;
     if (std::is_sorted(times.begin(), end, std::less_equal<>())) {
         m_sorted.shrink_to_fit();
@@ -37,6 +38,10 @@ void timeIndex::build(timeLines lines) {
     const auto earlier = [this](std::uint32_t a, std::uint32_t b) { return timeAt(a) < timeAt(b); };
     std::stable_sort(m_sorted.begin(), m_sorted.end(), earlier);
     const auto same = [this](std::uint32_t a, std::uint32_t b) { return timeAt(a) == timeAt(b); };
+    // Equal times stay in file order: the last of each run is the record a restart wrote last.
+    for (std::size_t k = 0; k < m_sorted.size(); ++k)
+        if (k + 1 == m_sorted.size() || !same(m_sorted[k], m_sorted[k + 1])) m_sortedLast.push_back(m_sorted[k]);
+    m_sortedLast.shrink_to_fit();
     m_sorted.erase(std::unique(m_sorted.begin(), m_sorted.end(), same), m_sorted.end());
     m_sorted.shrink_to_fit();
     m_distinct = m_sorted.size();

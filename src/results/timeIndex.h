@@ -56,16 +56,32 @@ public:
         quiet& operator=(const quiet&) = delete;
     };
 
+    // While one lives, a time stored more than once (a restarted run that was
+    // not cleaned) is found in its last record, the one the cleaning keeps:
+    // the statistics walk holds one, so that its tables equal those of the
+    // cleaned folder; -vtk and -print keep the first record.
+    class keptRecords {
+    public:
+        keptRecords() { ++s_kept; }
+        ~keptRecords() { --s_kept; }
+        keptRecords(const keptRecords&) = delete;
+        keptRecords& operator=(const keptRecords&) = delete;
+    };
+
 private:
     double timeAt(std::size_t k) const { return m_lines.times[k]; }
     // The record at position p of the distinct times in increasing order.
-    std::size_t recordAt(std::size_t p) const { return m_sorted.empty() ? p : m_sorted[p]; }
+    std::size_t recordAt(std::size_t p) const {
+        if (m_sorted.empty()) return p;
+        return s_kept > 0 ? m_sortedLast[p] : m_sorted[p];
+    }
     // The first position whose time is not before time, or (within) whose
     // time lies within the tolerance of it.
     std::size_t firstFrom(double time, double tolerance, bool within) const;
     match nearest(double time) const;
 
     inline static int s_quiet = 0;
+    inline static int s_kept = 0;
 
     timeLines m_lines;
     // The records (from 0) of the distinct times in increasing order of time,
@@ -74,6 +90,7 @@ private:
     // the records strictly increase, as a run that never restarted stores
     // them: the order is then the records' own.
     std::vector<std::uint32_t> m_sorted;
+    std::vector<std::uint32_t> m_sortedLast;  // the same, each the last record that holds its time
     std::size_t m_distinct = 0;  // the number of such times
     timeTolerance m_tolerance;
     int m_records = 0;

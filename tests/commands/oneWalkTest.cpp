@@ -127,6 +127,15 @@ TEST(oneWalk, aRestartedFolderIsWalkedAsItsCleanedCopy) {
     }
     EXPECT_EQ(processedOf(restarted), processedOf(cleaned));
     EXPECT_EQ(readText(restarted.file("time.dat")), timesBefore);
+
+    // Times asked for by a step are read from the same records: the repeated
+    // times 1 to 3 from the restarted run, not from the run that crashed.
+    for (const commandCase* c : {&restarted, &cleaned}) {
+        const runResult r = c->run({"-range", "-stats", "-fatigue", "-area", "1e-4", "-tn", "(1e10,3)", "-dt", "0.5"});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("first record"), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(processedOf(restarted), processedOf(cleaned));
 }
 
 // A failed -clean leaves the restarted folder unrepaired: the run ends
