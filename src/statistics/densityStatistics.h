@@ -18,7 +18,7 @@
 
 #include "statistics/cablePoints.h"
 #include "statistics/fatigueStatistics.h"
-#include "statistics/welchSpectra.h"
+#include "statistics/welchDensities.h"
 
 namespace kelva {
 
@@ -69,7 +69,7 @@ public:
     densityStatistics(const cable& c, fatigueDesign design, settings how);
 
     // Before the first add: at most how many output times will come (see
-    // welchSpectra::expect), and the folder's time tolerance in s: times
+    // welchDensities::expect), and the folder's time tolerance in s: times
     // that close to an even grid are on it.
     void expect(long times, double timeTolerance);
     // One output time: one tension in N per point. Returns the number of NaN values.
@@ -154,7 +154,7 @@ private:
     settings m_how;
     fatigueStatistics m_rainflow;
     const fatigueStatistics* m_counted = nullptr;
-    welchSpectra m_welch;
+    welchDensities m_welch;
     std::vector<point> m_points;
     std::vector<double> m_row;  // scratch: the values of one time, NaN replaced
     long m_steps = 0;

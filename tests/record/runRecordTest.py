@@ -10,7 +10,7 @@ read_run finds each record from every folder it is documented to take.
     runRecordTest.py <kelvaPost.x> <example results folder> <makeExample> <source folder>
 """
 import hashlib
-import importlib.util
+import types
 import json
 import os
 import re
@@ -199,9 +199,10 @@ def main():
     with open(os.path.join(source, "docs", "run.schema.json")) as f:
         schema = json.load(f)
     # read_run needs the standard library only, so its module is loaded without the package's pandas.
-    spec = importlib.util.spec_from_file_location("kelvapost_run", os.path.join(source, "python", "kelvapost", "run.py"))
-    kelvapost = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(kelvapost)
+    path = os.path.join(source, "python", "kelvapost", "run.py")
+    kelvapost = types.ModuleType("kelvapost_run")
+    with open(path) as f:
+        exec(compile(f.read(), path, "exec"), kelvapost.__dict__)
     c = checker()
     work = tempfile.mkdtemp(prefix="kelva_record")
     try:

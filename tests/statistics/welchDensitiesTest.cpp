@@ -3,7 +3,7 @@
 // bin and 1/6 into each neighbour, so every moment has a closed form; white
 // noise of known variance, whose density is flat at 2 variance dt; the
 // segments that fit a record; and a record shorter than the segment.
-#include "statistics/welchSpectra.h"
+#include "statistics/welchDensities.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ std::vector<double> linesOnTheGrid(const std::vector<line>& lines, int segment, 
     return x;
 }
 
-welchSpectra spectraOf(const std::vector<double>& x, int segment) {
-    welchSpectra w(1, segment);
+welchDensities spectraOf(const std::vector<double>& x, int segment) {
+    welchDensities w(1, segment);
     for (const double v : x) w.add(&v);
     return w;
 }
@@ -50,14 +50,14 @@ double lineMoment(const std::vector<line>& lines, double df, int p) {
     return m;
 }
 
-TEST(welchSpectra, linesOnTheGridGiveTheirMomentsWithinTheWindowsLeakage) {
+TEST(welchDensities, linesOnTheGridGiveTheirMomentsWithinTheWindowsLeakage) {
     const int segment = 256;
     const double dt = 0.5;
     const double df = 1.0 / (segment * dt);
     // A slow line and a wave-frequency line on a large mean, over 7 whole
     // segments and 100 samples that no segment takes.
     const std::vector<line> lines = {{3, 40.0, 0.3}, {40, 25.0, 1.1}};
-    const welchSpectra w = spectraOf(linesOnTheGrid(lines, segment, 4 * segment + 100, 1e5), segment);
+    const welchDensities w = spectraOf(linesOnTheGrid(lines, segment, 4 * segment + 100, 1e5), segment);
     EXPECT_EQ(w.segmentLength(), segment);
     EXPECT_EQ(w.segments(), 7);
     const std::vector<double> g = w.density(0, dt);
@@ -85,12 +85,12 @@ TEST(welchSpectra, linesOnTheGridGiveTheirMomentsWithinTheWindowsLeakage) {
     }
 }
 
-TEST(welchSpectra, whiteNoiseIsFlatAtTwiceTheVarianceTimesTheStep) {
+TEST(welchDensities, whiteNoiseIsFlatAtTwiceTheVarianceTimesTheStep) {
     std::mt19937 random(20240917);
     std::normal_distribution<double> noise(500.0, 3.0);
     const int segment = 256;
     const double dt = 0.1;
-    welchSpectra w(2, segment);
+    welchDensities w(2, segment);
     // The second series is the first scaled by 2: four times the density.
     for (int k = 0; k < 1 << 16; ++k) {
         const double x = noise(random);
@@ -116,7 +116,7 @@ TEST(welchSpectra, whiteNoiseIsFlatAtTwiceTheVarianceTimesTheStep) {
 
 // A record shorter than the segment asked for is kept whole and cut into
 // segments of the largest power of two it holds.
-TEST(welchSpectra, aShortRecordUsesTheLargestPowerOfTwoItHolds) {
+TEST(welchDensities, aShortRecordUsesTheLargestPowerOfTwoItHolds) {
     struct shortCase {
         long samples;
         int segment;
@@ -125,29 +125,29 @@ TEST(welchSpectra, aShortRecordUsesTheLargestPowerOfTwoItHolds) {
     for (const shortCase c : {shortCase{1201, 1024, 1}, shortCase{1600, 1024, 2}, shortCase{4095, 2048, 2},
                               shortCase{16, 16, 1}}) {
         const std::vector<line> lines = {{5, 2.0, 0.0}};
-        const welchSpectra w = spectraOf(linesOnTheGrid(lines, c.segment, c.samples, 7.0), 4096);
+        const welchDensities w = spectraOf(linesOnTheGrid(lines, c.segment, c.samples, 7.0), 4096);
         EXPECT_EQ(w.segmentLength(), c.segment) << c.samples;
         EXPECT_EQ(w.segments(), c.segments) << c.samples;
         const std::vector<double> g = w.density(0, 1.0);
         ASSERT_EQ(g.size(), static_cast<std::size_t>(c.segment / 2));
         EXPECT_NEAR(densityMoments::of(g, 1.0 / c.segment).m0, 2.0, 1e-9) << c.samples;
     }
-    EXPECT_TRUE(welchSpectra(1, 64).density(0, 1.0).empty());
+    EXPECT_TRUE(welchDensities(1, 64).density(0, 1.0).empty());
 }
 
 // A segment far longer than the record (-segment 1048576 on 401 samples)
 // takes no more room than the samples the walk delivers: address space is
 // limited too (ulimit -v), even where unwritten pages cost no memory. When
 // more come than expected the buffer grows, never beyond L rows.
-TEST(welchSpectra, theBufferHoldsNoMoreRowsThanTheSamplesThatCome) {
+TEST(welchDensities, theBufferHoldsNoMoreRowsThanTheSamplesThatCome) {
     const int series = 100;
-    welchSpectra w(series, 1 << 20);
+    welchDensities w(series, 1 << 20);
     w.expect(401);
     EXPECT_LE(w.capacityRows(), 401u);
     const std::vector<double> row(series, 1.0);
     for (int k = 0; k < 401; ++k) w.add(row.data());
     EXPECT_EQ(w.capacityRows(), 401u) << "reserved once for the rows that came";
-    welchSpectra few(series, 64);
+    welchDensities few(series, 64);
     few.expect(40);
     for (int k = 0; k < 300; ++k) few.add(row.data());
     EXPECT_EQ(few.capacityRows(), 64u);
@@ -156,11 +156,11 @@ TEST(welchSpectra, theBufferHoldsNoMoreRowsThanTheSamplesThatCome) {
 
 // Many series at once (gathered in blocks from the buffer): each keeps its
 // own line, in a record that wraps the buffer around and in a short one.
-TEST(welchSpectra, manySeriesEachKeepTheirOwnLine) {
+TEST(welchDensities, manySeriesEachKeepTheirOwnLine) {
     const int series = 70;
     // Segments of 64 asked for over 337 samples; of 128 over 100, which then take 64.
     for (const auto& [asked, samples] : {std::pair{64, 5L * 64 + 17}, std::pair{128, 100L}}) {
-        welchSpectra w(series, asked);
+        welchDensities w(series, asked);
         std::vector<double> row(series);
         for (long k = 0; k < samples; ++k) {
             for (int i = 0; i < series; ++i)

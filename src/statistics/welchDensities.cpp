@@ -1,4 +1,4 @@
-#include "statistics/welchSpectra.h"
+#include "statistics/welchDensities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,7 @@ int largestPowerOfTwoUpTo(long n) {
 }  // namespace
 
 // One segment length's window and transform, with the scratch of one segment.
-struct welchSpectra::transform {
+struct welchDensities::transform {
     explicit transform(int length)
         : window(hannWindow(length)),
           windowSquares(sumOfSquares(window)),
@@ -74,21 +74,21 @@ constexpr int blockSeries = 32;
 
 }  // namespace
 
-welchSpectra::welchSpectra(int series, int segmentLength) : m_series(series), m_length(segmentLength) {}
+welchDensities::welchDensities(int series, int segmentLength) : m_series(series), m_length(segmentLength) {}
 
 // Room for the rows that will come, so a long record is never copied while
 // the buffer fills; and no more, for address space is limited too (a batch
 // system's ulimit -v), even where unwritten pages cost no memory.
-void welchSpectra::expect(long samples) {
+void welchDensities::expect(long samples) {
     const long rows = std::clamp(samples, 0L, static_cast<long>(m_length));
     m_buffer.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(m_series));
 }
 
-welchSpectra::~welchSpectra() = default;
-welchSpectra::welchSpectra(welchSpectra&&) noexcept = default;
-welchSpectra& welchSpectra::operator=(welchSpectra&&) noexcept = default;
+welchDensities::~welchDensities() = default;
+welchDensities::welchDensities(welchDensities&&) noexcept = default;
+welchDensities& welchDensities::operator=(welchDensities&&) noexcept = default;
 
-void welchSpectra::add(const double* values) {
+void welchDensities::add(const double* values) {
     const std::size_t row = static_cast<std::size_t>(m_samples % m_length) * m_series;
     // The buffer fills to L rows and is then overwritten in turn. Beyond the
     // rows expected it grows, its capacity stopping at L rows.
@@ -113,7 +113,7 @@ void welchSpectra::add(const double* values) {
     }
 }
 
-void welchSpectra::addSegment(transform& t, long first, std::vector<double>& sums) const {
+void welchDensities::addSegment(transform& t, long first, std::vector<double>& sums) const {
     const int length = t.length();
     const std::size_t half = static_cast<std::size_t>(length / 2);
     m_block.resize(static_cast<std::size_t>(std::min(blockSeries, m_series)) * length);
@@ -130,18 +130,18 @@ void welchSpectra::addSegment(transform& t, long first, std::vector<double>& sum
     }
 }
 
-int welchSpectra::segmentLength() const {
+int welchDensities::segmentLength() const {
     return m_samples >= m_length ? m_length : largestPowerOfTwoUpTo(m_samples);
 }
 
-long welchSpectra::segments() const {
+long welchDensities::segments() const {
     if (m_samples >= m_length) return m_segments;
     const int length = segmentLength();
     if (length < 2) return 0;
     return (m_samples - length) / (length / 2) + 1;
 }
 
-const std::vector<double>& welchSpectra::shortRecordSums(int length) const {
+const std::vector<double>& welchDensities::shortRecordSums(int length) const {
     if (!m_shortSums.empty()) return m_shortSums;
     if (!m_shortTransform || m_shortTransform->length() != length) m_shortTransform = std::make_unique<transform>(length);
     m_shortSums.assign(static_cast<std::size_t>(m_series) * (length / 2), 0.0);
@@ -149,7 +149,7 @@ const std::vector<double>& welchSpectra::shortRecordSums(int length) const {
     return m_shortSums;
 }
 
-std::vector<double> welchSpectra::density(int s, double dt) const {
+std::vector<double> welchDensities::density(int s, double dt) const {
     const int length = segmentLength();
     const long count = segments();
     if (length < 2 || count == 0) return {};

@@ -17,13 +17,13 @@
 
 namespace kelva {
 
-class welchSpectra {
+class welchDensities {
 public:
     // segmentLength: even, at least 2.
-    welchSpectra(int series, int segmentLength);
-    ~welchSpectra();
-    welchSpectra(welchSpectra&&) noexcept;
-    welchSpectra& operator=(welchSpectra&&) noexcept;
+    welchDensities(int series, int segmentLength);
+    ~welchDensities();
+    welchDensities(welchDensities&&) noexcept;
+    welchDensities& operator=(welchDensities&&) noexcept;
 
     // Before the samples: how many will come at most (the walk's output
     // times), so that the buffer takes room for that many rows, never more
